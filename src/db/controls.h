@@ -1,0 +1,17 @@
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "db/records.h"
+#include "db/store_error.h"
+
+namespace corvantis::db {
+
+Result<std::vector<Control>> controls_by_threat_type(sqlite3* db, std::string_view threat_type);
+Result<std::vector<Control>> controls_by_threat(sqlite3* db, std::int32_t threat_id);
+Result<std::vector<ControlApplied>> controls_applied_by_threat(sqlite3* db, std::int32_t threat_id);
+
+}  // namespace corvantis::db

@@ -1,0 +1,30 @@
+#pragma once
+// Opening the database file: schema, seed catalogue and catalogue links.
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/store_error.h"
+
+namespace corvantis::db {
+
+struct ConnectionCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+// The one connection of the process; closed when the owner drops it.
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+// The six CREATE TABLE statements, in creation order.
+extern const std::string_view kCreateTableStatements[6];
+
+// Opens (creating when missing) the file at `path`, makes sure the tables exist, seeds empty
+// catalogue tables and inserts the catalogue links.
+Result<Connection> init_database(std::string_view path);
+
+Result<std::int32_t> count_threats(sqlite3* db);
+Result<std::int32_t> count_controls(sqlite3* db);
+
+}  // namespace corvantis::db

@@ -1,0 +1,62 @@
+#pragma once
+// Plain rows of the store's tables, as the store hands them to the command layer.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace corvantis::db {
+
+struct User {
+  std::int32_t id = 0;
+  std::string email;
+  std::string password;  // the stored credential; never leaves the account commands
+  std::string nombre_empresa;
+  std::string nit;
+};
+
+struct Activo {
+  std::int32_t id = 0;
+  std::string name;
+  std::string type_;
+  std::string category;
+  std::string owner;
+  std::string criticality;
+  std::string status;
+  std::string last_update;
+  std::int32_t user_id = 0;
+};
+
+struct Threat {
+  std::int32_t id = 0;
+  std::string name;
+  std::optional<std::string> description;
+  std::string type_;
+  std::string severity;
+  std::string frecuencia;
+  std::int32_t asset_id = 0;
+};
+
+struct Control {
+  std::int32_t id = 0;
+  std::string name;
+  std::string description;
+  std::string type_;
+  std::string threat_type;
+};
+
+struct ControlApplied {
+  std::int32_t id = 0;
+  std::int32_t control_id = 0;
+  std::string control_name;
+  std::int32_t threat_id = 0;
+  std::int32_t asset_id = 0;
+  std::string status;
+};
+
+struct ThreatControl {
+  std::int32_t threat_id = 0;
+  std::int32_t control_id = 0;
+};
+
+}  // namespace corvantis::db

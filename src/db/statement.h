@@ -1,0 +1,109 @@
+#pragma once
+// The statement layer: every store function and every command with its own SQL goes through it.
+// Each operation prepares, binds, runs and finalises its statement before it returns.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "db/store_error.h"
+
+namespace corvantis::db {
+
+// A value bound to a numbered parameter (?1, ?2, ... by position). 32-bit ids widen to 64 bits.
+struct Param {
+  std::variant<std::monostate, std::int64_t, std::string_view> value;
+
+  Param(std::int32_t v) : value(static_cast<std::int64_t>(v)) {}
+  Param(std::int64_t v) : value(v) {}
+  Param(std::string_view v) : value(v) {}
+  Param(const std::string& v) : value(std::string_view(v)) {}
+  Param(const char* v) : value(std::string_view(v)) {}
+  // An absent optional text binds NULL.
+  Param(const std::optional<std::string>& v) {
+    if (v) value = std::string_view(*v);
+  }
+};
+
+using Params = std::initializer_list<Param>;
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// The current row of a stepped statement, for row readers.
+struct Row {
+  sqlite3_stmt* statement;
+};
+
+// Builds the failure for a result code from the connection's current message.
+StoreError engine_failure(sqlite3* db, int code);
+
+Result<Statement> prepare_statement(sqlite3* db, std::string_view sql);
+Status bind_params(sqlite3* db, sqlite3_stmt* statement, Params params);
+
+// Runs one INSERT, UPDATE, DELETE or CREATE statement; the result is the changed-row count.
+Result<int> execute_statement(sqlite3* db, std::string_view sql, Params params = {});
+std::int64_t last_insert_rowid(sqlite3* db);
+
+// Runs a text of several statements one after another; stops at the first failure.
+Status run_sql_batch(sqlite3* db, std::string_view text);
+
+// Steps once: true on a row, false at the end (after a reset), or the failure (after a reset).
+Result<bool> step_row(sqlite3* db, sqlite3_stmt* statement);
+
+Result<std::int32_t> row_get_i32(const Row& row, int index);
+Result<std::int64_t> row_get_i64(const Row& row, int index);
+Result<std::string> row_get_string(const Row& row, int index);
+Result<std::optional<std::string>> row_get_optional_string(const Row& row, int index);
+Result<double> row_get_f64(const Row& row, int index);
+
+// Checks bytes as UTF-8; the detail text of the first fault, or nothing when valid.
+std::optional<std::string> utf8_fault(std::string_view bytes);
+
+// Single-row read: the reader's value, or the no-row failure.
+template <class Reader>
+auto query_row(sqlite3* db, std::string_view sql, Params params, Reader reader)
+    -> decltype(reader(Row{})) {
+  auto statement = prepare_statement(db, sql);
+  if (!statement) return statement.error();
+  if (auto bound = bind_params(db, statement->get(), params); !bound) return bound.error();
+  auto stepped = step_row(db, statement->get());
+  if (!stepped) return stepped.error();
+  if (!stepped.value()) return StoreError::no_row();
+  auto result = reader(Row{statement->get()});
+  sqlite3_reset(statement->get());
+  return result;
+}
+
+// List read: every row through the reader, in the order SQLite yields them; all or nothing.
+template <class Reader>
+auto query_list(sqlite3* db, std::string_view sql, Params params, Reader reader)
+    -> Result<std::vector<std::remove_cvref_t<decltype(reader(Row{}).value())>>> {
+  using T = std::remove_cvref_t<decltype(reader(Row{}).value())>;
+  auto statement = prepare_statement(db, sql);
+  if (!statement) return statement.error();
+  if (auto bound = bind_params(db, statement->get(), params); !bound) return bound.error();
+  std::vector<T> rows;
+  for (;;) {
+    auto stepped = step_row(db, statement->get());
+    if (!stepped) return stepped.error();
+    if (!stepped.value()) return rows;
+    auto item = reader(Row{statement->get()});
+    if (!item) {
+      sqlite3_reset(statement->get());
+      return item.error();
+    }
+    rows.push_back(std::move(item).value());
+  }
+}
+
+}  // namespace corvantis::db
