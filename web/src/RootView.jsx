@@ -1,0 +1,71 @@
+import { useCallback, useEffect, useState } from 'react';
+import Sidebar from './components/Sidebar.jsx';
+import HomeDashboard from './screens/home/HomeDashboard.jsx';
+import ActivosPage from './screens/activos/ActivosPage.jsx';
+import AmenazasPage from './screens/amenazas/AmenazasPage.jsx';
+import AnalisisRiesgoPage from './screens/analisis/AnalisisRiesgoPage.jsx';
+import ControlesPage from './screens/controles/ControlesPage.jsx';
+import { invokeCommand } from './lib/invokeCommand.js';
+
+export default function RootView() {
+  const [activeArea, setActiveArea] = useState('Home');
+  const [user, setUser] = useState(null);
+  const [activos, setActivos] = useState([]);
+
+  // The login reply carries no credential, so logging it is safe.
+  console.log('Usuario actual:', user);
+
+  // Logging out empties the list in the same render, without a command.
+  const cambiarUsuario = useCallback((nuevo) => {
+    if (!nuevo) setActivos([]);
+    setUser(nuevo);
+  }, []);
+
+  useEffect(() => {
+    if (!user) return undefined;
+    // A reply that arrives after the user changed belongs to nobody on show.
+    let vigente = true;
+    console.log('Cargando activos para el usuario:', user.id);
+    invokeCommand('get_activos_by_user', { userId: user.id })
+      .then((lista) => {
+        if (vigente) setActivos(Array.isArray(lista) ? lista : []);
+      })
+      .catch((error) => console.error('Error al cargar activos:', error));
+    return () => {
+      vigente = false;
+    };
+  }, [user]);
+
+  const reloadActivos = useCallback(() => {
+    if (!user) return;
+    console.log('Recargando activos para el usuario:', user.id);
+    invokeCommand('get_activos_by_user', { userId: user.id })
+      .then((lista) => setActivos(Array.isArray(lista) ? lista : []))
+      .catch((error) => console.error('Error al recargar activos:', error));
+  }, [user]);
+
+  let screen;
+  switch (activeArea) {
+    case 'Activos':
+      screen = <ActivosPage user={user} reloadActivos={reloadActivos} />;
+      break;
+    case 'Amenazas':
+      screen = <AmenazasPage user={user} activos={activos} reloadActivos={reloadActivos} />;
+      break;
+    case 'Analisis Riesgo':
+      screen = <AnalisisRiesgoPage user={user} activos={activos} />;
+      break;
+    case 'Controles':
+      screen = <ControlesPage user={user} activos={activos} />;
+      break;
+    default:
+      screen = <HomeDashboard user={user} />;
+  }
+
+  return (
+    <div className="flex h-screen bg-[#111827]">
+      <Sidebar activeArea={activeArea} setActiveArea={setActiveArea} user={user} setUser={cambiarUsuario} />
+      <main className="flex-1 overflow-y-auto p-6">{screen}</main>
+    </div>
+  );
+}

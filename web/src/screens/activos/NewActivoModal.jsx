@@ -1,0 +1,111 @@
+import { useState } from 'react';
+import { invokeCommand } from '../../lib/invokeCommand.js';
+import ModalFrame, { claseCampo } from './ModalFrame.jsx';
+import { categoriasActivo, fechaHoy, nivelesCriticidad, tiposActivo } from './opciones.js';
+import { activoCreado, camposActivoCompletos, formularioActivoVacio } from './logica.js';
+
+// Stays mounted while the screen is shown, so typed entries survive closing the modal.
+export default function NewActivoModal({ open, onClose, onSave, user, reloadActivos }) {
+  const [form, setForm] = useState(formularioActivoVacio);
+
+  if (!open) return null;
+
+  const cambiar = (campo) => (e) => setForm((f) => ({ ...f, [campo]: e.target.value }));
+
+  async function guardar(e) {
+    e.preventDefault();
+    console.log('Guardando activo para usuario:', user);
+    console.log('Datos del activo:', form);
+    if (!user) {
+      alert('No hay usuario logueado. Por favor, inicia sesión.');
+      return;
+    }
+    if (!camposActivoCompletos(form)) return;
+    const fecha = fechaHoy();
+    let id;
+    try {
+      id = await invokeCommand('crear_activo', {
+        name: form.name,
+        type: form.type,
+        category: form.category,
+        owner: form.owner,
+        criticality: form.criticality,
+        status: form.status,
+        lastUpdate: fecha,
+        userId: user.id,
+      });
+    } catch (err) {
+      console.error('Error al guardar activo:', err);
+      alert('Error al guardar activo: ' + String(err));
+      return;
+    }
+    if (reloadActivos) reloadActivos();
+    onSave(activoCreado(id, form, fecha));
+    setForm(formularioActivoVacio);
+  }
+
+  return (
+    <ModalFrame title="Nuevo Activo" onClose={onClose}>
+      <form onSubmit={guardar} className="space-y-3">
+        <input
+          type="text"
+          placeholder="Nombre"
+          required
+          value={form.name}
+          onChange={cambiar('name')}
+          className={claseCampo}
+        />
+        <select required value={form.type} onChange={cambiar('type')} className={claseCampo}>
+          <option value="">Tipo</option>
+          {tiposActivo.map((t) => (
+            <option key={t} value={t}>
+              {t}
+            </option>
+          ))}
+        </select>
+        <select required value={form.category} onChange={cambiar('category')} className={claseCampo}>
+          <option value="">Categoría</option>
+          {categoriasActivo.map((c) => (
+            <option key={c} value={c}>
+              {c}
+            </option>
+          ))}
+        </select>
+        <input
+          type="text"
+          placeholder="Propietario"
+          required
+          value={form.owner}
+          onChange={cambiar('owner')}
+          className={claseCampo}
+        />
+        <select
+          required
+          value={form.criticality}
+          onChange={cambiar('criticality')}
+          className={claseCampo}
+        >
+          <option value="">Criticidad</option>
+          {nivelesCriticidad.map((n) => (
+            <option key={n} value={n}>
+              {n}
+            </option>
+          ))}
+        </select>
+        <input
+          type="text"
+          disabled
+          readOnly
+          value={'Fecha de ingreso: ' + fechaHoy()}
+          className={`${claseCampo} text-zinc-400`}
+        />
+        <button
+          type="submit"
+          className="w-full rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
+        >
+          Guardar
+        </button>
+      </form>
+    </ModalFrame>
+  );
+}
