@@ -10,22 +10,22 @@ namespace corvantis::db {
 
 struct StoreError {
   enum class Kind {
-    engine,              // any SQLite call: constraints, locks, I/O, not a database
-    statement_text,      // preparing a text that names what the schema lacks, or cannot be parsed
-    no_row,              // a single-row read found nothing
-    column_type,         // a column read met a storage class it does not accept
+    engine,          // any SQLite call: constraints, locks, I/O, not a database
+    statement_text,  // preparing a text that names what the schema lacks, or cannot be parsed
+    no_row,          // a single-row read found nothing
+    column_type,     // a column read met a storage class it does not accept
     integer_out_of_range,
     not_utf8,
     single_thread_library,
   };
 
   Kind kind = Kind::engine;
-  int primary_code = 0;   // engine, statement_text
-  int extended_code = 0;  // engine, statement_text
-  std::string message;    // engine, statement_text
-  std::string statement;  // statement_text
-  int offset = 0;         // statement_text
-  int column = 0;         // column_type, integer_out_of_range, not_utf8
+  int primary_code = 0;       // engine, statement_text
+  int extended_code = 0;      // engine, statement_text
+  std::string message;        // engine, statement_text
+  std::string statement;      // statement_text
+  int offset = 0;             // statement_text
+  int column = 0;             // column_type, integer_out_of_range, not_utf8
   std::string column_name;    // column_type
   std::string storage_class;  // column_type, not_utf8: "Null", "Integer", "Real", "Text", "Blob"
   std::int64_t value = 0;     // integer_out_of_range

@@ -1,0 +1,60 @@
+#include "db/activos.h"
+
+#include "db/statement.h"
+
+namespace corvantis::db {
+
+namespace {
+Result<Activo> read_activo(const Row& row) {
+  Activo activo;
+  auto id = row_get_i32(row, 0);
+  if (!id) return id.error();
+  activo.id = id.value();
+  std::string* texts[] = {&activo.name,        &activo.type_,  &activo.category,   &activo.owner,
+                          &activo.criticality, &activo.status, &activo.last_update};
+  for (int i = 0; i < 7; ++i) {
+    auto text = row_get_string(row, i + 1);
+    if (!text) return text.error();
+    *texts[i] = std::move(text).value();
+  }
+  auto user_id = row_get_i32(row, 8);
+  if (!user_id) return user_id.error();
+  activo.user_id = user_id.value();
+  return activo;
+}
+}  // namespace
+
+Result<std::int64_t> insert_activo(sqlite3* db, const ActivoFields& f, std::int32_t user_id) {
+  auto inserted = execute_statement(
+      db,
+      "INSERT INTO activos (name, type, category, owner, criticality, status, last_update, "
+      "user_id)\n        VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+      {f.name, f.type, f.category, f.owner, f.criticality, f.status, f.last_update, user_id});
+  if (!inserted) return inserted.error();
+  return last_insert_rowid(db);
+}
+
+Result<std::vector<Activo>> activos_by_user(sqlite3* db, std::int32_t user_id) {
+  return query_list(db,
+                    "SELECT id, name, type, category, owner, criticality, status, last_update, "
+                    "user_id\n        FROM activos WHERE user_id = ?1",
+                    {user_id}, read_activo);
+}
+
+Status update_activo(sqlite3* db, std::int32_t id, const ActivoFields& f) {
+  auto updated = execute_statement(
+      db,
+      "UPDATE activos \n        SET name = ?1, type = ?2, category = ?3, owner = ?4, criticality = "
+      "?5, status = ?6, last_update = ?7 \n        WHERE id = ?8",
+      {f.name, f.type, f.category, f.owner, f.criticality, f.status, f.last_update, id});
+  if (!updated) return updated.error();
+  return Done{};
+}
+
+Status delete_activo(sqlite3* db, std::int32_t id) {
+  auto deleted = execute_statement(db, "DELETE FROM activos WHERE id = ?1", {id});
+  if (!deleted) return deleted.error();
+  return Done{};
+}
+
+}  // namespace corvantis::db

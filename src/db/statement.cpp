@@ -1,0 +1,263 @@
+#include "db/statement.h"
+
+#include <limits>
+
+namespace corvantis::db {
+
+namespace {
+
+struct Utf8Fault {
+  std::size_t valid_up_to;
+  int error_len;  // 0: the text ends inside a character
+};
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Finds the first ill-formed sequence; the length is that of its maximal invalid prefix.
+std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned char first = bytes[i];
+    if (first < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    int width = 0;
+    if (first >= 0xC2 && first <= 0xDF)
+      width = 2;
+    else if (first >= 0xE0 && first <= 0xEF)
+      width = 3;
+    else if (first >= 0xF0 && first <= 0xF4)
+      width = 4;
+    if (width == 0) return Utf8Fault{start, 1};
+
+    // The second byte has a narrower range after some lead bytes (overlongs, surrogates, >
+    // U+10FFFF).
+    unsigned char low = 0x80, high = 0xBF;
+    if (first == 0xE0) low = 0xA0;
+    if (first == 0xED) high = 0x9F;
+    if (first == 0xF0) low = 0x90;
+    if (first == 0xF4) high = 0x8F;
+
+    for (int k = 1; k < width; ++k) {
+      if (start + k >= size) return Utf8Fault{start, 0};
+      const unsigned char byte = bytes[start + k];
+      const bool fits = k == 1 ? (byte >= low && byte <= high) : is_continuation(byte);
+      if (!fits) return Utf8Fault{start, k};
+    }
+    i = start + width;
+  }
+  return std::nullopt;
+}
+
+// SQLite's messages as UTF-8, each ill-formed sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    auto fault = find_utf8_fault(text);
+    if (!fault) {
+      out.append(text);
+      break;
+    }
+    out.append(text.substr(0, fault->valid_up_to));
+    out.append("\xEF\xBF\xBD");
+    const std::size_t skip = fault->error_len == 0 ? text.size() - fault->valid_up_to
+                                                   : static_cast<std::size_t>(fault->error_len);
+    text.remove_prefix(fault->valid_up_to + skip);
+  }
+  return out;
+}
+
+const char* storage_class_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
+  }
+}
+
+StoreError column_type_mismatch(const Row& row, int index, int type) {
+  StoreError error;
+  error.kind = StoreError::Kind::column_type;
+  error.column = index;
+  const char* name = sqlite3_column_name(row.statement, index);
+  error.column_name = name ? name : "";
+  error.storage_class = storage_class_name(type);
+  return error;
+}
+
+bool is_statement_text_code(int primary) {
+  return primary == SQLITE_ERROR || primary == SQLITE_EMPTY || primary == SQLITE_FORMAT ||
+         primary == SQLITE_NOTICE || primary == SQLITE_WARNING || primary < 2 || primary > 26;
+}
+
+StoreError prepare_failure(sqlite3* db, int code, std::string_view sql) {
+  StoreError error = engine_failure(db, code);
+  const int offset = sqlite3_error_offset(db);
+  if (is_statement_text_code(error.primary_code) && offset >= 0) {
+    error.kind = StoreError::Kind::statement_text;
+    error.statement = std::string(sql);
+    error.offset = offset;
+  }
+  return error;
+}
+
+struct Prepared {
+  Statement statement;
+  std::size_t tail;  // offset of the text after the compiled statement
+};
+
+Result<Prepared> prepare_with_tail(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  const int code = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), 0, &raw, &tail);
+  Statement statement(raw);
+  if (code != SQLITE_OK) return prepare_failure(db, code, sql);
+  const std::size_t tail_offset = tail ? static_cast<std::size_t>(tail - sql.data()) : sql.size();
+  return Prepared{std::move(statement), tail_offset};
+}
+
+}  // namespace
+
+std::optional<std::string> utf8_fault(std::string_view bytes) {
+  auto fault = find_utf8_fault(bytes);
+  if (!fault) return std::nullopt;
+  if (fault->error_len == 0)
+    return "incomplete utf-8 byte sequence from index " + std::to_string(fault->valid_up_to);
+  return "invalid utf-8 sequence of " + std::to_string(fault->error_len) + " bytes from index " +
+         std::to_string(fault->valid_up_to);
+}
+
+StoreError engine_failure(sqlite3* db, int code) {
+  const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  return StoreError::engine(code, lossy_utf8(message ? message : ""));
+}
+
+Result<Statement> prepare_statement(sqlite3* db, std::string_view sql) {
+  auto prepared = prepare_with_tail(db, sql);
+  if (!prepared) return prepared.error();
+  return std::move(prepared.value().statement);
+}
+
+Status bind_params(sqlite3* db, sqlite3_stmt* statement, Params params) {
+  int position = 1;
+  for (const Param& param : params) {
+    int code = SQLITE_OK;
+    if (const auto* number = std::get_if<std::int64_t>(&param.value)) {
+      code = sqlite3_bind_int64(statement, position, *number);
+    } else if (const auto* text = std::get_if<std::string_view>(&param.value)) {
+      // A zero-length view may have no storage; SQLite still needs a non-null pointer for "".
+      code = sqlite3_bind_text(statement, position, text->empty() ? "" : text->data(),
+                               static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    } else {
+      code = sqlite3_bind_null(statement, position);
+    }
+    if (code != SQLITE_OK) return engine_failure(db, code);
+    ++position;
+  }
+  return Done{};
+}
+
+Result<int> execute_statement(sqlite3* db, std::string_view sql, Params params) {
+  auto statement = prepare_statement(db, sql);
+  if (!statement) return statement.error();
+  if (auto bound = bind_params(db, statement->get(), params); !bound) return bound.error();
+  const int code = sqlite3_step(statement->get());
+  if (code != SQLITE_DONE && code != SQLITE_ROW) return engine_failure(db, code);
+  return sqlite3_changes(db);
+}
+
+std::int64_t last_insert_rowid(sqlite3* db) { return sqlite3_last_insert_rowid(db); }
+
+Status run_sql_batch(sqlite3* db, std::string_view text) {
+  while (!text.empty()) {
+    auto prepared = prepare_with_tail(db, text);
+    if (!prepared) return prepared.error();
+    if (sqlite3_stmt* statement = prepared->statement.get()) {
+      const int code = sqlite3_step(statement);
+      if (code != SQLITE_DONE && code != SQLITE_ROW) return engine_failure(db, code);
+    }
+    const std::size_t tail = prepared->tail;
+    if (tail == 0 || tail >= text.size()) break;
+    text.remove_prefix(tail);
+  }
+  return Done{};
+}
+
+Result<bool> step_row(sqlite3* db, sqlite3_stmt* statement) {
+  const int code = sqlite3_step(statement);
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) {
+    const int reset = sqlite3_reset(statement);
+    if (reset != SQLITE_OK) return engine_failure(db, reset);
+    return false;
+  }
+  StoreError error = engine_failure(db, code);
+  sqlite3_reset(statement);
+  return error;
+}
+
+Result<std::int64_t> row_get_i64(const Row& row, int index) {
+  const int type = sqlite3_column_type(row.statement, index);
+  if (type != SQLITE_INTEGER) return column_type_mismatch(row, index, type);
+  return static_cast<std::int64_t>(sqlite3_column_int64(row.statement, index));
+}
+
+Result<std::int32_t> row_get_i32(const Row& row, int index) {
+  auto wide = row_get_i64(row, index);
+  if (!wide) return wide.error();
+  const std::int64_t value = wide.value();
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    StoreError error;
+    error.kind = StoreError::Kind::integer_out_of_range;
+    error.column = index;
+    error.value = value;
+    return error;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+Result<std::string> row_get_string(const Row& row, int index) {
+  const int type = sqlite3_column_type(row.statement, index);
+  if (type != SQLITE_TEXT) return column_type_mismatch(row, index, type);
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row.statement, index));
+  const int size = sqlite3_column_bytes(row.statement, index);
+  std::string text(bytes ? bytes : "", static_cast<std::size_t>(size));
+  if (auto fault = utf8_fault(text)) {
+    StoreError error;
+    error.kind = StoreError::Kind::not_utf8;
+    error.column = index;
+    error.storage_class = "Text";
+    error.utf8_detail = std::move(*fault);
+    return error;
+  }
+  return text;
+}
+
+Result<std::optional<std::string>> row_get_optional_string(const Row& row, int index) {
+  if (sqlite3_column_type(row.statement, index) == SQLITE_NULL) return std::optional<std::string>();
+  auto text = row_get_string(row, index);
+  if (!text) return text.error();
+  return std::optional<std::string>(std::move(text).value());
+}
+
+Result<double> row_get_f64(const Row& row, int index) {
+  const int type = sqlite3_column_type(row.statement, index);
+  if (type == SQLITE_INTEGER)
+    return static_cast<double>(sqlite3_column_int64(row.statement, index));
+  if (type == SQLITE_FLOAT) return sqlite3_column_double(row.statement, index);
+  return column_type_mismatch(row, index, type);
+}
+
+}  // namespace corvantis::db
