@@ -1,0 +1,85 @@
+import { amenazasDigitales, amenazasFisicas, AMENAZA_PERSONALIZADA } from './opciones.js';
+
+// The screen reads its own field names; the reply's keys stay alongside.
+export function conCamposPagina(amenaza) {
+  return { ...amenaza, type: amenaza.type_, assetId: amenaza.asset_id };
+}
+
+// One query per asset, all in flight together; a failed one contributes nothing.
+export async function cargarAmenazas(activos, invoke) {
+  const respuestas = await Promise.all(
+    activos.map((a) =>
+      invoke('obtener_amenazas_por_activo', { assetId: a.id })
+        .then((lista) => (lista ?? []).map(conCamposPagina))
+        .catch(() => []),
+    ),
+  );
+  return respuestas.flat();
+}
+
+export function contarAmenazas(lista) {
+  const amenazas = lista ?? [];
+  return {
+    total: amenazas.length,
+    criticas: amenazas.filter((t) => t.severity === 'Crítico').length,
+    emergentes: amenazas.filter((t) => t.severity === 'Alto').length,
+    mitigadas: new Set(amenazas.map((t) => t.assetId)).size,
+  };
+}
+
+export function nombreActivo(activos, assetId) {
+  const activo = (activos ?? []).find((a) => Number(a.id) === Number(assetId));
+  return activo ? activo.name : 'Desconocido';
+}
+
+export function filasExportAmenazas(lista, activos) {
+  return (lista ?? []).map((t) => ({
+    Nombre: t.name,
+    Descripción: t.description ? t.description : 'No especificada',
+    Tipo: t.type,
+    Severidad: t.severity,
+    frecuencia: t.frecuencia,
+    'Activo Asociado': nombreActivo(activos, t.assetId),
+  }));
+}
+
+// Names offered for the asset chosen in the new-threat form (option values are texts).
+export function nombresParaActivo(activos, assetId) {
+  const activo = (activos ?? []).find((a) => String(a.id) === String(assetId));
+  if (!activo) return [];
+  return activo.type_ === 'Digital' ? amenazasDigitales : amenazasFisicas;
+}
+
+export function nombreAEnviar(form) {
+  return form.name === AMENAZA_PERSONALIZADA ? form.nombrePersonalizado : form.name;
+}
+
+export function argumentosCrearAmenaza(form) {
+  return {
+    name: nombreAEnviar(form),
+    description: form.description ? form.description : null,
+    type: form.type,
+    severity: form.severity,
+    frecuencia: form.frecuencia,
+    assetId: Number(form.assetId),
+  };
+}
+
+export function copiaDeTrabajo(amenaza) {
+  if (!amenaza) {
+    return { id: null, assetId: null, name: '', description: '', type: '', severity: '', frecuencia: '' };
+  }
+  return { ...amenaza, assetId: amenaza.assetId ?? amenaza.asset_id, type: amenaza.type ?? amenaza.type_ };
+}
+
+export function argumentosEditarAmenaza(copia) {
+  return {
+    id: copia.id,
+    name: copia.name,
+    description: copia.description ? copia.description : null,
+    type: copia.type,
+    severity: copia.severity,
+    frecuencia: copia.frecuencia,
+    assetId: copia.assetId,
+  };
+}
