@@ -11,6 +11,7 @@ export default defineConfig({
     emptyOutDir: true,
     // One script and one stylesheet: the shell embeds exactly what is here.
     sourcemap: false,
+    chunkSizeWarningLimit: 1024,
     modulePreload: { polyfill: false },
     rollupOptions: {
       output: { inlineDynamicImports: true },

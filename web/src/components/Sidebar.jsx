@@ -1,3 +1,135 @@
-export default function Sidebar() {
-  return null;
+import { useCallback, useRef, useState } from 'react';
+import { MdMenuOpen } from 'react-icons/md';
+import { FaUserCircle } from 'react-icons/fa';
+import { menuItems } from './menuItems.jsx';
+import AccountMenu from './AccountMenu.jsx';
+import LoginModal from './LoginModal.jsx';
+import SignupModal from './SignupModal.jsx';
+import ProfileModal from './ProfileModal.jsx';
+
+export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
+  const [open, setOpen] = useState(true);
+  const [loginOpen, setLoginOpen] = useState(false);
+  const [signupOpen, setSignupOpen] = useState(false);
+  const [menuOpen, setMenuOpen] = useState(false);
+  const [profileOpen, setProfileOpen] = useState(false);
+  const glyphRef = useRef(null);
+
+  const cerrarMenu = useCallback(() => setMenuOpen(false), []);
+
+  const oculto = open ? '' : 'w-0 translate-x-24 overflow-hidden';
+
+  return (
+    <nav
+      className={`flex h-screen shrink-0 flex-col bg-blue-400 text-white shadow-md duration-500 ${
+        open ? 'w-49' : 'w-16'
+      }`}
+    >
+      <div className="flex h-20 items-center justify-between px-3 py-2">
+        <img
+          src="/logo.png"
+          alt="Logo"
+          className={`rounded-md transition-all duration-500 ease-in-out ${
+            open ? 'w-20 opacity-100' : 'w-0 opacity-0'
+          }`}
+        />
+        <MdMenuOpen
+          size={34}
+          onClick={() => setOpen(!open)}
+          className={`shrink-0 cursor-pointer duration-500 ${open ? '' : 'rotate-180'}`}
+        />
+      </div>
+
+      <ul className="flex-1">
+        {menuItems.map((item) => (
+          <li
+            key={item.label}
+            onClick={() => setActiveArea(item.label)}
+            className={`group relative my-2 flex min-h-[58px] cursor-pointer items-center gap-2 rounded-md px-3 py-2 duration-300 hover:bg-blue-800 ${
+              item.label === activeArea ? 'bg-blue-800' : ''
+            }`}
+          >
+            <div className="flex h-8 w-8 shrink-0 items-center justify-center">{item.icons}</div>
+            <p className={`whitespace-nowrap duration-500 ${oculto}`}>{item.label}</p>
+            <p
+              className={`absolute left-16 z-40 w-0 overflow-hidden whitespace-nowrap rounded-md bg-white p-0 text-black shadow-md duration-100 ${
+                open ? 'hidden' : 'group-hover:w-fit group-hover:p-2'
+              }`}
+            >
+              {item.label}
+            </p>
+          </li>
+        ))}
+      </ul>
+
+      <div className="flex items-center gap-2 px-3 py-2">
+        {user ? (
+          <>
+            <div ref={glyphRef} className="shrink-0">
+              <FaUserCircle
+                size={30}
+                onClick={() => setMenuOpen(!menuOpen)}
+                className="cursor-pointer duration-300 hover:text-blue-900"
+              />
+            </div>
+            <div className={`leading-5 duration-500 ${oculto}`}>
+              <p className="font-bold">{user.nombre_empresa}</p>
+              <p className="text-sm">{user.email}</p>
+            </div>
+          </>
+        ) : (
+          <>
+            <div className="shrink-0" title="Iniciar sesión">
+              <FaUserCircle
+                size={40}
+                onClick={() => setLoginOpen(true)}
+                className="cursor-pointer text-white duration-300 hover:scale-110 hover:text-blue-900"
+              />
+            </div>
+            <p className={`font-semibold whitespace-nowrap text-white duration-500 ${oculto}`}>
+              Iniciar sesión
+            </p>
+          </>
+        )}
+      </div>
+
+      {user && menuOpen && (
+        <AccountMenu
+          ignoreRef={glyphRef}
+          onClose={cerrarMenu}
+          onPerfil={() => {
+            setProfileOpen(true);
+            setMenuOpen(false);
+          }}
+          onLogout={() => {
+            setUser(null);
+            setMenuOpen(false);
+          }}
+        />
+      )}
+
+      {loginOpen && (
+        <LoginModal
+          onClose={() => setLoginOpen(false)}
+          onSignup={() => {
+            setLoginOpen(false);
+            setSignupOpen(true);
+          }}
+          onLoginSuccess={(u) => setUser(u)}
+        />
+      )}
+
+      {signupOpen && (
+        <SignupModal
+          onClose={() => setSignupOpen(false)}
+          onLogin={() => {
+            setSignupOpen(false);
+            setLoginOpen(true);
+          }}
+        />
+      )}
+
+      {profileOpen && <ProfileModal user={user} onClose={() => setProfileOpen(false)} />}
+    </nav>
+  );
 }
