@@ -1,0 +1,49 @@
+import { estiloNivel, normalizarNivel } from '../../lib/riskModel.js';
+
+export default function AmenazaList({ amenazas, calcularRiesgoCualitativo, onSelectAmenaza, amenazaSeleccionadaId }) {
+  const lista = amenazas ?? [];
+  return (
+    <div className="rounded-lg bg-[#1F2937] p-6 text-white shadow">
+      <h3 className="mb-4 text-lg font-semibold">{'🚨 Amenazas Identificadas (' + lista.length + ')'}</h3>
+      <div className="space-y-3">
+        {lista.map((t) => {
+          const nivel = calcularRiesgoCualitativo(normalizarNivel(t.severity), normalizarNivel(t.frecuencia));
+          const estilo = estiloNivel(nivel);
+          const seleccionada = t.id === amenazaSeleccionadaId;
+          return (
+            <div
+              key={t.id}
+              onClick={() => onSelectAmenaza(t)}
+              className={`cursor-pointer rounded-lg border bg-[#111827] p-4 hover:border-blue-400 ${
+                seleccionada ? 'border-blue-400 ring-2 ring-blue-500' : 'border-gray-200'
+              }`}
+            >
+              <div className="flex gap-3">
+                <span className="text-xl">⚠️</span>
+                <div className="flex-1">
+                  <p className="font-semibold">{t.name}</p>
+                  {t.description ? <p className="text-sm text-gray-300">{t.description}</p> : null}
+                  <div className="mt-3 flex items-end justify-between gap-2">
+                    {t.type_ ? (
+                      <span className="rounded bg-gray-100 px-2 py-0.5 text-xs text-gray-700">{t.type_}</span>
+                    ) : (
+                      <span />
+                    )}
+                    <div className="text-right">
+                      <p className="text-xs text-gray-400">🔍 Análisis Cualitativo</p>
+                      <span
+                        className={`inline-block rounded-full px-3 py-0.5 text-xs font-semibold ${estilo.bg} ${estilo.text}`}
+                      >
+                        {nivel}
+                      </span>
+                    </div>
+                  </div>
+                </div>
+              </div>
+            </div>
+          );
+        })}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,90 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { invokeCommand } from '../../lib/invokeCommand.js';
+import { conIdNumerico, contarPaginas, paginaAnterior, siguientePagina } from './logica.js';
+
+// Asset list, selected asset, its threats and the picker's page: the state that the
+// risk-analysis and controls screens share. prepararAmenaza adapts each loaded threat.
+export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
+  const [activos, setActivos] = useState([]);
+  const [selectedActivo, setSelectedActivo] = useState(null);
+  const [amenazas, setAmenazas] = useState([]);
+  const [selectedAmenaza, setSelectedAmenaza] = useState(null);
+  const [carouselIndex, setCarouselIndex] = useState(0);
+  const preparar = useRef(prepararAmenaza);
+  const userId = user ? user.id : null;
+
+  useEffect(() => {
+    if (userId === null) {
+      setActivos([]);
+      setSelectedActivo(null);
+      return undefined;
+    }
+    let vigente = true;
+    invokeCommand('get_activos_by_user', { userId })
+      .then((lista) => {
+        if (!vigente) return;
+        const numerados = (lista ?? []).map(conIdNumerico);
+        setActivos(numerados);
+        if (numerados.length > 0) setSelectedActivo((actual) => actual ?? numerados[0].id);
+      })
+      .catch((err) => {
+        if (vigente) console.error('Error cargando activos:', err);
+      });
+    return () => {
+      vigente = false;
+    };
+  }, [userId]);
+
+  useEffect(() => {
+    if (selectedActivo === null) {
+      setAmenazas([]);
+      setSelectedAmenaza(null);
+      return undefined;
+    }
+    // A reply for an asset that is no longer selected is dropped.
+    let vigente = true;
+    invokeCommand('obtener_amenazas_por_activo', { assetId: Number(selectedActivo) })
+      .then((lista) => {
+        if (!vigente) return;
+        setAmenazas((lista ?? []).map((t) => preparar.current(t)));
+        setSelectedAmenaza(null);
+      })
+      .catch((err) => {
+        if (!vigente) return;
+        console.error('Error cargando amenazas:', err);
+        setAmenazas([]);
+        setSelectedAmenaza(null);
+      });
+    return () => {
+      vigente = false;
+    };
+  }, [selectedActivo]);
+
+  // Paging wraps over the whole list, or over the pages the carousel says it shows
+  // (fewer while its search filters the list).
+  const paginas = contarPaginas(activos.length);
+  const nextPage = useCallback(
+    (mostradas) => setCarouselIndex((i) => siguientePagina(i, mostradas ?? paginas)),
+    [paginas],
+  );
+  const prevPage = useCallback(
+    (mostradas) => setCarouselIndex((i) => paginaAnterior(i, mostradas ?? paginas)),
+    [paginas],
+  );
+
+  const activo = activos.find((a) => a.id === selectedActivo) ?? null;
+
+  return {
+    activos,
+    activo,
+    selectedActivo,
+    setSelectedActivo,
+    amenazas,
+    selectedAmenaza,
+    setSelectedAmenaza,
+    carouselIndex,
+    setCarouselIndex,
+    nextPage,
+    prevPage,
+  };
+}
