@@ -1,0 +1,208 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { X } from 'lucide-react';
+import { invokeCommand } from '../../lib/invokeCommand.js';
+import CustomControlForm from './CustomControlForm.jsx';
+import { controlesDisponibles, estadosControl, nivelesControl } from './logica.js';
+
+const valoresVacios = (amenaza) => ({
+  name: '',
+  description: '',
+  type: '',
+  threat_type: (amenaza && amenaza.type_) || '',
+});
+
+// Kept while some threat is selected: another threat reloads the lists but keeps the form.
+export default function ControlPanel({ amenaza, activo, onControlesChange, nivel, onNivelChange }) {
+  const [disponibles, setDisponibles] = useState([]);
+  const [aplicados, setAplicados] = useState([]);
+  const [cargando, setCargando] = useState(false);
+  const [formAbierto, setFormAbierto] = useState(false);
+  const [valores, setValores] = useState(() => valoresVacios(amenaza));
+  const peticion = useRef(0);
+
+  const cargar = useCallback(async (t) => {
+    const n = ++peticion.current;
+    setCargando(true);
+    const threatId = Number(t.id);
+    const [sugeridos, deLaAmenaza] = await Promise.allSettled([
+      invokeCommand('obtener_controles_por_amenaza', { threatId }),
+      invokeCommand('obtener_controles_aplicados', { threatId }),
+    ]);
+    if (n !== peticion.current) return;
+    if (sugeridos.status === 'rejected' || deLaAmenaza.status === 'rejected') {
+      const err = sugeridos.status === 'rejected' ? sugeridos.reason : deLaAmenaza.reason;
+      console.error('Error cargando controles:', err);
+      setAplicados([]);
+      setDisponibles([]);
+    } else {
+      const ap = deLaAmenaza.value ?? [];
+      setAplicados(ap);
+      setDisponibles(controlesDisponibles(sugeridos.value, ap));
+    }
+    setCargando(false);
+  }, []);
+
+  useEffect(() => {
+    cargar(amenaza);
+  }, [amenaza, cargar]);
+
+  // One command; only when it succeeds, the panel's reload and then the screen's.
+  async function ejecutar(comando, args, mensaje, alTerminar) {
+    try {
+      await invokeCommand(comando, args);
+    } catch (err) {
+      console.error(mensaje, err);
+      return;
+    }
+    if (alTerminar) alTerminar();
+    await cargar(amenaza);
+    await onControlesChange();
+  }
+
+  function aplicar(control) {
+    if (!amenaza || !activo) return;
+    ejecutar(
+      'aplicar_control',
+      { controlId: control.id, threatId: amenaza.id, assetId: activo.id },
+      'Error aplicando control:',
+    );
+  }
+
+  function cambiarEstado(aplicado, status) {
+    ejecutar('actualizar_estado_control', { id: aplicado.id, status }, 'Error actualizando estado:');
+  }
+
+  function eliminar(aplicado) {
+    ejecutar('eliminar_control_aplicado', { id: aplicado.id }, 'Error eliminando control:');
+  }
+
+  function agregarPersonalizado() {
+    ejecutar(
+      'agregar_control_personalizado',
+      {
+        threatId: amenaza.id,
+        name: valores.name,
+        description: valores.description,
+        type: valores.type,
+        threatType: valores.threat_type,
+      },
+      'Error agregando control personalizado:',
+      () => {
+        setFormAbierto(false);
+        setValores(valoresVacios(amenaza));
+      },
+    );
+  }
+
+  return (
+    <div className="rounded-lg bg-[#1F2937] p-6 text-white shadow">
+      <div className="mb-4 flex flex-wrap items-center justify-between gap-3">
+        <h3 className="text-lg font-semibold">
+          <span className="text-blue-400">🛡️</span> {'Controles para la amenaza: ' + (amenaza.name ?? '')}
+        </h3>
+        <label className="flex items-center gap-2 text-sm text-gray-300">
+          Nivel de control%
+          <select
+            value={nivel}
+            onChange={(e) => onNivelChange(Number(e.target.value))}
+            className="rounded border border-gray-600 bg-[#111827] px-2 py-1 text-white"
+          >
+            {nivelesControl.map((n) => (
+              <option key={n.value} value={n.value}>
+                {n.label}
+              </option>
+            ))}
+          </select>
+        </label>
+      </div>
+
+      {cargando ? (
+        <p className="text-gray-400">Cargando controles...</p>
+      ) : (
+        <div className="space-y-6">
+          <div>
+            <h4 className="mb-2 font-semibold">Controles disponibles</h4>
+            {disponibles.length === 0 ? (
+              <p className="text-sm text-gray-400">No hay controles disponibles</p>
+            ) : (
+              <ul className="space-y-2">
+                {disponibles.map((c) => (
+                  <li key={c.id} className="flex items-start justify-between gap-3 rounded-lg bg-[#111827] p-3">
+                    <div>
+                      <p className="font-medium">{c.name}</p>
+                      <p className="text-xs text-gray-400">{c.description}</p>
+                    </div>
+                    <button
+                      type="button"
+                      onClick={() => aplicar(c)}
+                      className="rounded bg-blue-500 px-3 py-1 text-sm text-white hover:bg-blue-600"
+                    >
+                      Aplicar
+                    </button>
+                  </li>
+                ))}
+              </ul>
+            )}
+          </div>
+
+          <div>
+            <h4 className="mb-2 font-semibold">Controles aplicados</h4>
+            {aplicados.length === 0 ? (
+              <p className="text-sm text-gray-400">No se han aplicado controles</p>
+            ) : (
+              <ul className="space-y-2">
+                {aplicados.map((a) => (
+                  <li key={a.id} className="flex items-center justify-between gap-3 rounded-lg bg-[#111827] p-3">
+                    <div>
+                      <p className="font-medium">{a.control_name}</p>
+                      <p className="text-xs text-gray-400">{'Estado: ' + a.status}</p>
+                    </div>
+                    <div className="flex items-center gap-2">
+                      <select
+                        value={a.status}
+                        onChange={(e) => cambiarEstado(a, e.target.value)}
+                        className="rounded border border-gray-600 bg-[#1F2937] px-2 py-1 text-sm text-white"
+                      >
+                        {estadosControl.map((e) => (
+                          <option key={e} value={e}>
+                            {e}
+                          </option>
+                        ))}
+                      </select>
+                      <button
+                        type="button"
+                        title="Eliminar control"
+                        onClick={() => eliminar(a)}
+                        className="rounded bg-red-500 p-1 text-white hover:bg-red-600"
+                      >
+                        <X className="h-4 w-4" />
+                      </button>
+                    </div>
+                  </li>
+                ))}
+              </ul>
+            )}
+          </div>
+
+          <div>
+            <button
+              type="button"
+              onClick={() => setFormAbierto(true)}
+              className="rounded bg-green-500 px-4 py-2 text-sm text-white hover:bg-green-600"
+            >
+              Agregar control personalizado
+            </button>
+            {formAbierto && (
+              <CustomControlForm
+                valores={valores}
+                setValores={setValores}
+                onSubmit={agregarPersonalizado}
+                onCancel={() => setFormAbierto(false)}
+              />
+            )}
+          </div>
+        </div>
+      )}
+    </div>
+  );
+}
