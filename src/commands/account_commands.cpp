@@ -1,0 +1,55 @@
+#include "commands/access.h"
+#include "commands/bodies.h"
+#include "commands/passwords.h"
+#include "commands/replies.h"
+#include "db/statement.h"
+#include "db/users.h"
+
+namespace corvantis::commands {
+
+CommandReply registrar_usuario(Context& c, const std::string& email, const std::string& password,
+                               const std::string& nombre_empresa, const std::string& nit) {
+  // The slow hash runs before the lock, so it holds up no other command.
+  auto stored = hash_password(password);
+  if (!stored) return CommandReply::reject("No se pudo proteger la contraseña");
+  DbLock lock(c.state);
+  auto inserted = db::insert_user(lock.db(), email, *stored, nombre_empresa, nit);
+  if (!inserted) return CommandReply::reject(inserted.error().display());
+  return CommandReply::resolve(null_reply());
+}
+
+CommandReply login_usuario(Context& c, const std::string& email, const std::string& password) {
+  prepare_login_checks();
+  std::optional<db::User> user;
+  std::uint64_t attempt = 0;
+  {
+    DbLock lock(c.state);
+    c.session.account.reset();
+    attempt = ++c.session.generation;
+    auto found = db::user_by_email(lock.db(), email);
+    if (!found) return CommandReply::reject(found.error().display());
+    user = std::move(found).value();
+  }
+  // The verification runs outside the lock; an unknown e-mail costs the same as a wrong password.
+  if (!user) {
+    verify_against_dummy(password);
+    return CommandReply::resolve(null_reply());
+  }
+  if (!verify_password(user->password, password)) return CommandReply::resolve(null_reply());
+
+  // A password still stored as typed is replaced by its hash now that it is known.
+  std::optional<std::string> upgraded;
+  if (!is_password_hash(user->password)) upgraded = hash_password(password);
+  {
+    DbLock lock(c.state);
+    // A later login attempt started meanwhile: it decides the session, this one no longer counts.
+    if (c.session.generation != attempt) return CommandReply::resolve(null_reply());
+    c.session.account = user->id;
+    if (upgraded)
+      (void)db::execute_statement(lock.db(), "UPDATE users SET password = ?1 WHERE id = ?2",
+                                  {*upgraded, user->id});
+  }
+  return CommandReply::resolve(reply_json(*user));
+}
+
+}  // namespace corvantis::commands

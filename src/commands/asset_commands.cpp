@@ -1,0 +1,50 @@
+#include "commands/access.h"
+#include "commands/bodies.h"
+#include "commands/replies.h"
+#include "db/activos.h"
+
+namespace corvantis::commands {
+
+namespace {
+db::ActivoFields fields_of(const ActivoArgs& a) {
+  return {a.name, a.type, a.category, a.owner, a.criticality, a.status, a.last_update};
+}
+}  // namespace
+
+CommandReply crear_activo(Context& c, const ActivoArgs& a, std::int32_t user_id) {
+  DbLock lock(c.state);
+  if (auto denied = check_account(c.session, user_id)) return CommandReply::reject(*denied);
+  auto id = db::insert_activo(lock.db(), fields_of(a), user_id);
+  if (!id) return CommandReply::reject(id.error().display());
+  return CommandReply::resolve(reply_json(id.value()));
+}
+
+CommandReply get_activos_by_user(Context& c, std::int32_t user_id) {
+  std::vector<db::Activo> list;
+  {
+    DbLock lock(c.state);
+    if (auto denied = check_account(c.session, user_id)) return CommandReply::reject(*denied);
+    auto found = db::activos_by_user(lock.db(), user_id);
+    if (!found) return CommandReply::reject(found.error().display());
+    list = std::move(found).value();
+  }
+  return CommandReply::resolve(reply_json(list));
+}
+
+CommandReply editar_activo(Context& c, std::int32_t id, const ActivoArgs& a) {
+  DbLock lock(c.state);
+  if (auto denied = check_asset(lock.db(), c.session, id)) return CommandReply::reject(*denied);
+  auto updated = db::update_activo(lock.db(), id, fields_of(a));
+  if (!updated) return CommandReply::reject(updated.error().display());
+  return CommandReply::resolve(null_reply());
+}
+
+CommandReply eliminar_activo(Context& c, std::int32_t id) {
+  DbLock lock(c.state);
+  if (auto denied = check_asset(lock.db(), c.session, id)) return CommandReply::reject(*denied);
+  auto deleted = db::delete_activo(lock.db(), id);
+  if (!deleted) return CommandReply::reject(deleted.error().display());
+  return CommandReply::resolve(null_reply());
+}
+
+}  // namespace corvantis::commands

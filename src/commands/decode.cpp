@@ -1,0 +1,175 @@
+#include "commands/decode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+
+#include "commands/json_writer.h"
+
+namespace corvantis::commands {
+
+namespace {
+
+struct CodeRange {
+  char32_t first, last;
+};
+constexpr CodeRange kEscaped[] =
+#include "commands/escape_table.inc"
+    ;
+
+bool shown_escaped(char32_t c) {
+  auto it = std::upper_bound(std::begin(kEscaped), std::end(kEscaped), c,
+                             [](char32_t value, const CodeRange& r) { return value < r.first; });
+  return it != std::begin(kEscaped) && c <= std::prev(it)->last;
+}
+
+// Decodes one UTF-8 character at `i` (the texts come from a JSON parser, so they are valid).
+char32_t next_code_point(std::string_view text, std::size_t& i) {
+  auto byte = static_cast<unsigned char>(text[i++]);
+  if (byte < 0x80) return byte;
+  int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+  char32_t c = byte & (0x3F >> extra);
+  for (int k = 0; k < extra && i < text.size(); ++k)
+    c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+  return c;
+}
+
+}  // namespace
+
+std::string quote_for_description(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t start = i;
+    char32_t c = next_code_point(text, i);
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case 0:
+        out += "\\0";
+        break;
+      default:
+        if (shown_escaped(c)) {
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
+          out += hex;
+        } else {
+          out.append(text.substr(start, i - start));
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string describe_json_value(const nlohmann::json& value) {
+  using nlohmann::json;
+  switch (value.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case json::value_t::number_integer:
+      return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
+    case json::value_t::number_unsigned:
+      return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
+    case json::value_t::number_float:
+      return "floating point `" + format_real(value.get<double>()) + "`";
+    case json::value_t::string:
+      return "string " + quote_for_description(value.get_ref<const std::string&>());
+    case json::value_t::array:
+      return "sequence";
+    case json::value_t::object:
+      return "map";
+    default:
+      return "bytes";
+  }
+}
+
+Args::Args(std::string_view command, const shell::Payload& payload)
+    : command_(command), payload_(payload) {}
+
+const nlohmann::json* Args::find(std::string_view key) const {
+  const auto* value = std::get_if<nlohmann::json>(&payload_);
+  if (value == nullptr || !value->is_object()) return nullptr;
+  auto found = value->find(key);
+  return found == value->end() ? nullptr : &*found;
+}
+
+void Args::fail(std::string_view key, const std::string& reason) {
+  failure_ = "invalid args `" + std::string(key) + "` for command `" + std::string(command_) +
+             "`: " + reason;
+}
+
+bool Args::fail_if_bytes(std::string_view key) {
+  if (!std::holds_alternative<shell::RawBytes>(payload_)) return false;
+  fail(key, "command " + std::string(command_) + " expected a value for key " + std::string(key) +
+                " but the IPC call used a bytes payload");
+  return true;
+}
+
+std::string Args::text(std::string_view key) {
+  if (failed() || fail_if_bytes(key)) return {};
+  const auto* value = find(key);
+  if (value == nullptr) {
+    fail(key, "command " + std::string(command_) + " missing required key " + std::string(key));
+    return {};
+  }
+  if (!value->is_string()) {
+    fail(key, "invalid type: " + describe_json_value(*value) + ", expected a string");
+    return {};
+  }
+  return value->get<std::string>();
+}
+
+std::int32_t Args::i32(std::string_view key) {
+  if (failed() || fail_if_bytes(key)) return 0;
+  const auto* value = find(key);
+  if (value == nullptr) {
+    fail(key, "command " + std::string(command_) + " missing required key " + std::string(key));
+    return 0;
+  }
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  bool in_range = false;
+  if (value->is_number_unsigned()) {
+    in_range = value->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+  } else if (value->is_number_integer()) {
+    auto n = value->get<std::int64_t>();
+    in_range = n >= kMin && n <= kMax;
+  } else {
+    fail(key, "invalid type: " + describe_json_value(*value) + ", expected i32");
+    return 0;
+  }
+  if (!in_range) {
+    fail(key, "invalid value: " + describe_json_value(*value) + ", expected i32");
+    return 0;
+  }
+  return static_cast<std::int32_t>(value->get<std::int64_t>());
+}
+
+std::optional<std::string> Args::optional_text(std::string_view key) {
+  if (failed() || fail_if_bytes(key)) return std::nullopt;
+  const auto* value = find(key);
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (!value->is_string()) {
+    fail(key, "invalid type: " + describe_json_value(*value) + ", expected a string");
+    return std::nullopt;
+  }
+  return value->get<std::string>();
+}
+
+}  // namespace corvantis::commands

@@ -1,0 +1,20 @@
+#pragma once
+// The program's command dispatcher: the eighteen named commands the page calls.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "shell/ipc.h"
+#include "shell/state_registry.h"
+
+namespace corvantis::commands {
+
+// The command names, in registration order.
+std::span<const std::string_view> command_names();
+
+}  // namespace corvantis::commands
+
+// No value when the name is none of the eighteen (the shell answers "Command {name} not found").
+std::optional<corvantis::shell::CommandReply> dispatch_command(
+    const corvantis::shell::StateRegistry& registry, const corvantis::shell::PageCommand& command);

@@ -1,0 +1,61 @@
+#pragma once
+// The JSON form of every reply: one writer per record, keys in their fixed order.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/json_writer.h"
+#include "db/records.h"
+
+namespace corvantis::commands {
+
+struct DashboardSummary {
+  std::int32_t total_activos = 0;
+  std::int32_t total_amenazas = 0;
+  std::int32_t total_riesgos = 0;
+  std::int32_t total_controles = 0;
+  std::int32_t controles_pendientes = 0;
+  std::int32_t riesgos_critico = 0;
+  std::int32_t riesgos_alto = 0;
+  std::int32_t riesgos_medio = 0;
+  std::int32_t riesgos_bajo = 0;
+  std::int32_t activos_sin_controles = 0;
+  std::int32_t cumplimiento_general = 0;
+  double tiempo_promedio_respuesta = 0.0;
+};
+
+// The account as the page sees it: never the stored credential.
+void write_record(JsonWriter& out, const db::User& user);
+void write_record(JsonWriter& out, const db::Activo& activo);
+void write_record(JsonWriter& out, const db::Threat& threat);
+void write_record(JsonWriter& out, const db::Control& control);
+void write_record(JsonWriter& out, const db::ControlApplied& applied);
+void write_record(JsonWriter& out, const DashboardSummary& summary);
+
+template <class Record>
+std::string reply_json(const Record& record) {
+  JsonWriter out;
+  write_record(out, record);
+  return out.take();
+}
+
+template <class Record>
+std::string reply_json(const std::vector<Record>& records) {
+  JsonWriter out;
+  out.begin_array();
+  for (const auto& record : records) write_record(out, record);
+  out.end_array();
+  return out.take();
+}
+
+template <class Record>
+std::string reply_json(const std::optional<Record>& record) {
+  return record ? reply_json(*record) : std::string("null");
+}
+
+inline std::string reply_json(std::int64_t number) { return std::to_string(number); }
+inline std::string null_reply() { return "null"; }
+
+}  // namespace corvantis::commands

@@ -1,0 +1,127 @@
+#include <limits>
+#include <vector>
+
+#include "commands/access.h"
+#include "commands/bodies.h"
+#include "commands/replies.h"
+#include "db/statement.h"
+#include "db/threats.h"
+
+namespace corvantis::commands {
+
+namespace {
+
+constexpr const char* kCatalogueThreatIdByName =
+    "SELECT id FROM threats WHERE name = ?1 AND asset_id IS NULL";
+constexpr const char* kLinkedControls =
+    "SELECT control_id FROM threat_controls WHERE threat_id = ?1";
+constexpr const char* kLinkInsert =
+    "INSERT OR IGNORE INTO threat_controls (threat_id, control_id) VALUES (?1, ?2)";
+constexpr const char* kUpdateThreat =
+    "UPDATE threats \n        SET name = ?1, description = ?2, type = ?3, severity = ?4, "
+    "frecuencia = ?5, asset_id = ?6 \n        WHERE id = ?7";
+constexpr const char* kDeleteThreat = "DELETE FROM threats WHERE id = ?1";
+
+// The catalogue threat of that name, or nothing when the lookup fails in any way.
+std::optional<std::int32_t> catalogue_threat_id_by_name(sqlite3* db, sqlite3_stmt* lookup,
+                                                        const std::string& name) {
+  if (!db::bind_params(db, lookup, {name})) return std::nullopt;
+  auto stepped = db::step_row(db, lookup);
+  if (!stepped || !stepped.value()) return std::nullopt;
+  auto id = db::row_get_i32(db::Row{lookup}, 0);
+  sqlite3_reset(lookup);
+  if (!id) return std::nullopt;
+  return id.value();
+}
+
+// Every readable control id of the list, in row order; unreadable rows are skipped and a failing
+// step ends the collection with what it has.
+std::vector<std::int32_t> next_linked_control_ids(sqlite3* db, sqlite3_stmt* list) {
+  std::vector<std::int32_t> ids;
+  for (;;) {
+    auto stepped = db::step_row(db, list);
+    if (!stepped || !stepped.value()) return ids;
+    if (auto id = db::row_get_i32(db::Row{list}, 0)) ids.push_back(id.value());
+  }
+}
+
+std::int32_t narrow_row_id(DbLock& lock, std::int64_t id) {
+  if (id < std::numeric_limits<std::int32_t>::min() ||
+      id > std::numeric_limits<std::int32_t>::max())
+    lock.fail("New row id does not fit 32 bits");
+  return static_cast<std::int32_t>(id);
+}
+
+}  // namespace
+
+CommandReply crear_amenaza(Context& c, const ThreatArgs& a, std::int32_t asset_id) {
+  db::Threat threat{0, a.name, a.description, a.type, a.severity, a.frecuencia, asset_id};
+  {
+    DbLock lock(c.state);
+    sqlite3* db = lock.db();
+    if (auto denied = check_asset(db, c.session, asset_id)) return CommandReply::reject(*denied);
+    auto inserted =
+        db::insert_threat(db, a.name, a.description, a.type, a.severity, a.frecuencia, asset_id);
+    if (!inserted) return CommandReply::reject(inserted.error().display());
+    threat.id = narrow_row_id(lock, inserted.value());
+
+    // Copy the control links of the catalogue threat of the same name, if there is one.
+    auto lookup = db::prepare_statement(db, kCatalogueThreatIdByName);
+    if (!lookup) return CommandReply::reject(lookup.error().display());
+    auto catalogue_id = catalogue_threat_id_by_name(db, lookup->get(), a.name);
+    lookup.value().reset();  // finalised before the list query
+    if (catalogue_id) {
+      std::vector<std::int32_t> control_ids;
+      {
+        auto list = db::prepare_statement(db, kLinkedControls);
+        if (!list) return CommandReply::reject(list.error().display());
+        if (auto bound = db::bind_params(db, list->get(), {*catalogue_id}); !bound)
+          return CommandReply::reject(bound.error().display());
+        control_ids = next_linked_control_ids(db, list->get());
+      }
+      for (std::int32_t control_id : control_ids) {
+        auto linked = db::execute_statement(db, kLinkInsert, {threat.id, control_id});
+        if (!linked) return CommandReply::reject(linked.error().display());
+      }
+    }
+  }
+  return CommandReply::resolve(reply_json(threat));
+}
+
+CommandReply obtener_amenazas_por_activo(Context& c, std::int32_t asset_id) {
+  std::vector<db::Threat> list;
+  {
+    DbLock lock(c.state);
+    if (auto denied = check_asset(lock.db(), c.session, asset_id))
+      return CommandReply::reject(*denied);
+    auto found = db::threats_by_asset(lock.db(), asset_id);
+    if (!found) return CommandReply::reject(found.error().display());
+    list = std::move(found).value();
+  }
+  return CommandReply::resolve(reply_json(list));
+}
+
+CommandReply editar_amenaza(Context& c, std::int32_t id, const ThreatArgs& a,
+                            std::int32_t asset_id) {
+  DbLock lock(c.state);
+  if (auto denied = check_threat(lock.db(), c.session, id, false))
+    return CommandReply::reject(*denied);
+  if (auto denied = check_asset(lock.db(), c.session, asset_id))
+    return CommandReply::reject(*denied);
+  auto updated = db::execute_statement(
+      lock.db(), kUpdateThreat,
+      {a.name, a.description, a.type, a.severity, a.frecuencia, asset_id, id});
+  if (!updated) return CommandReply::reject(updated.error().display());
+  return CommandReply::resolve(null_reply());
+}
+
+CommandReply eliminar_amenaza(Context& c, std::int32_t id) {
+  DbLock lock(c.state);
+  if (auto denied = check_threat(lock.db(), c.session, id, false))
+    return CommandReply::reject(*denied);
+  auto deleted = db::execute_statement(lock.db(), kDeleteThreat, {id});
+  if (!deleted) return CommandReply::reject(deleted.error().display());
+  return CommandReply::resolve(null_reply());
+}
+
+}  // namespace corvantis::commands

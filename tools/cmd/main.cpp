@@ -1,0 +1,45 @@
+// corvantis-cmd DATABASE_PATH: runs the program's commands from standard input, one JSON request
+// per line, answering each with one line on standard output. For acceptance checks and tests.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "cmd/request_line.h"
+#include "commands/dispatch.h"
+#include "commands/state.h"
+#include "db/database.h"
+#include "shell/state_registry.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: corvantis-cmd DATABASE_PATH\n", stderr);
+    return 2;
+  }
+  auto connection = corvantis::db::init_database(argv[1]);
+  if (!connection) {
+    std::fprintf(stderr, "Failed to initialize database: %s\n",
+                 connection.error().diagnostic().c_str());
+    return 101;
+  }
+  corvantis::shell::StateRegistry registry;
+  corvantis::commands::register_command_state(registry, std::move(connection).value());
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::string answer;
+    if (auto command = corvantis::tools::parse_request(line)) {
+      auto reply = dispatch_command(registry, *command);
+      answer = corvantis::tools::answer_line(
+          reply ? *reply
+                : corvantis::shell::CommandReply::reject(
+                      corvantis::shell::command_not_found_text(command->name)));
+    } else {
+      answer = corvantis::tools::bad_request_line();
+    }
+    answer += '\n';
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    std::fflush(stdout);
+  }
+  return 0;
+}

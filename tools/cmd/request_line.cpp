@@ -1,0 +1,29 @@
+#include "cmd/request_line.h"
+
+#include "commands/json_writer.h"
+
+namespace corvantis::tools {
+
+std::optional<shell::PageCommand> parse_request(std::string_view line) {
+  auto request = nlohmann::json::parse(line.begin(), line.end(), nullptr, false);
+  if (request.is_discarded() || !request.is_object()) return std::nullopt;
+  auto name = request.find("cmd");
+  if (name == request.end() || !name->is_string()) return std::nullopt;
+  shell::PageCommand command;
+  command.name = name->get<std::string>();
+  auto args = request.find("args");
+  command.payload = args == request.end() ? nlohmann::json::object() : *args;
+  return command;
+}
+
+std::string answer_line(const shell::CommandReply& reply) {
+  if (reply.resolved) return "{\"ok\":" + reply.body + "}";
+  return "{\"err\":" + commands::json_string(reply.body) + "}";
+}
+
+std::string bad_request_line() {
+  return answer_line(shell::CommandReply::reject(
+      "invalid request: expected a JSON object {\"cmd\": NAME, \"args\": VALUE}"));
+}
+
+}  // namespace corvantis::tools
