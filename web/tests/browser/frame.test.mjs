@@ -1,0 +1,199 @@
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  abrirLogin,
+  areaActiva,
+  cuentaNueva,
+  enviarLogin,
+  invoke,
+  launchBrowser,
+  openPage,
+  registrar,
+  registrarYEntrar,
+  startHost,
+} from './harness.mjs';
+
+let host;
+let browser;
+const abiertas = [];
+
+before(async () => {
+  host = await startHost();
+  browser = await launchBrowser();
+});
+after(async () => {
+  for (const s of abiertas) await s.context.close();
+  await browser?.close();
+  await host?.stop();
+});
+
+async function sesion() {
+  const s = await openPage(browser, host.url);
+  abiertas.push(s);
+  return s;
+}
+
+function sinClave(consola, clave) {
+  const con = consola.filter((l) => l.includes(clave));
+  assert.deepEqual(con, [], 'a console line carries the password');
+}
+
+describe('page frame', () => {
+  it('starts on Home, logged out, without sending a command', async () => {
+    const { page, comandos } = await sesion();
+    assert.equal(await areaActiva(page), 'Home');
+    await page.locator('nav').getByText('Iniciar sesión', { exact: true }).waitFor();
+    assert.ok(await page.getByText('Inicia sesión para ver el resumen.').isVisible());
+    await page.waitForTimeout(300);
+    assert.deepEqual(await comandos(), []);
+  });
+
+  it('signs up, switches to an empty login form, then logs in', async () => {
+    const { page, consola, comandos } = await sesion();
+    const c = cuentaNueva('alta');
+    await registrar(page, c);
+    const email = page.getByPlaceholder('Ingresa tu email');
+    await email.waitFor();
+    assert.equal(await email.inputValue(), '');
+    assert.equal(await page.getByPlaceholder('Ingresa tu contraseña').inputValue(), '');
+    assert.equal(await page.getByPlaceholder('Correo electrónico').count(), 0);
+    // Registration logs nobody in.
+    assert.equal(await page.locator('nav').getByText(c.email).count(), 0);
+
+    await enviarLogin(page, c.email, c.password);
+    await page.locator('nav').getByText(c.email, { exact: true }).waitFor();
+    assert.equal(await page.getByPlaceholder('Ingresa tu email').count(), 0);
+
+    const enviados = (await comandos()).map((x) => x.command);
+    assert.deepEqual(enviados.slice(0, 2), ['registrar_usuario', 'login_usuario']);
+    assert.ok(enviados.includes('get_activos_by_user'));
+    const registro = (await comandos())[0].args;
+    assert.deepEqual(registro, {
+      email: c.email,
+      password: c.password,
+      nombreEmpresa: c.nombreEmpresa,
+      nit: c.nit,
+    });
+    assert.ok(consola.some((l) => l.startsWith('Registrando usuario:')));
+    assert.ok(consola.some((l) => l.startsWith('Usuario logueado:')));
+    assert.ok(consola.some((l) => l.startsWith('Cargando activos para el usuario:')));
+    sinClave(consola, c.password);
+  });
+
+  it('a wrong password keeps the modal open with the values typed', async () => {
+    const { page, consola } = await sesion();
+    const c = cuentaNueva('mal');
+    await registrar(page, c);
+    await page.getByPlaceholder('Ingresa tu email').waitFor();
+    const mala = `${c.password}x`;
+    await enviarLogin(page, c.email, mala);
+    await page.getByText('Usuario o contraseña incorrectos', { exact: true }).waitFor();
+    assert.equal(await page.getByPlaceholder('Ingresa tu email').inputValue(), c.email);
+    assert.equal(await page.getByPlaceholder('Ingresa tu contraseña').inputValue(), mala);
+    assert.equal(await page.locator('nav').getByText(c.email).count(), 0);
+
+    // An unknown e-mail reads the same.
+    await enviarLogin(page, `nadie-${c.email}`, c.password);
+    await page.getByText('Usuario o contraseña incorrectos', { exact: true }).waitFor();
+    sinClave(consola, c.password);
+    sinClave(consola, mala);
+  });
+
+  it('a duplicate e-mail shows the sign-up error and keeps the values', async () => {
+    const { page, consola } = await sesion();
+    const c = cuentaNueva('dup');
+    await registrar(page, c);
+    await page.getByPlaceholder('Ingresa tu email').waitFor();
+    await page.getByRole('button', { name: 'Registrarse', exact: true }).click();
+    const otra = { ...c, password: `${c.password}2`, nombreEmpresa: 'Otra', nit: '1' };
+    await page.getByPlaceholder('Correo electrónico').fill(otra.email);
+    await page.getByPlaceholder('Contraseña', { exact: true }).fill(otra.password);
+    await page.getByPlaceholder('Nombre de la empresa').fill(otra.nombreEmpresa);
+    await page.getByPlaceholder('NIT').fill(otra.nit);
+    await page.getByRole('button', { name: 'Registrarse', exact: true }).click();
+    await page.getByText('Error al registrar usuario', { exact: true }).waitFor();
+    assert.equal(await page.getByPlaceholder('Correo electrónico').inputValue(), otra.email);
+    assert.equal(await page.getByPlaceholder('NIT').inputValue(), otra.nit);
+    assert.ok(consola.some((l) => l.startsWith('Error al registrar usuario:')));
+    sinClave(consola, otra.password);
+  });
+
+  it('closing a modal with × discards what was typed', async () => {
+    const { page } = await sesion();
+    await abrirLogin(page);
+    await page.getByPlaceholder('Ingresa tu email').fill('a@b.test');
+    await page.getByRole('button', { name: 'Cerrar' }).click();
+    assert.equal(await page.getByPlaceholder('Ingresa tu email').count(), 0);
+    await abrirLogin(page);
+    assert.equal(await page.getByPlaceholder('Ingresa tu email').inputValue(), '');
+  });
+
+  it('the account corner, the account menu and the profile', async () => {
+    const { page, consola } = await sesion();
+    const c = cuentaNueva('perfil');
+    await registrarYEntrar(page, c);
+
+    const empresa = page.locator('nav').getByText(c.nombreEmpresa, { exact: true });
+    const correo = page.locator('nav').getByText(c.email, { exact: true });
+    const a = await empresa.boundingBox();
+    const b = await correo.boundingBox();
+    assert.ok(a.y + a.height <= b.y + 1, 'company name stands above the e-mail');
+    assert.equal(await page.locator('nav').getByText('Iniciar sesión').count(), 0);
+
+    await page.locator('nav svg').last().click();
+    await page.getByText('Mi Cuenta', { exact: true }).waitFor();
+    // A press outside the menu closes it.
+    await page.mouse.click(900, 400);
+    assert.equal(await page.getByText('Mi Cuenta').count(), 0);
+
+    await page.locator('nav svg').last().click();
+    await page.getByRole('button', { name: 'Perfil' }).click();
+    await page.getByText('Perfil de Usuario', { exact: true }).waitFor();
+    assert.equal(await page.getByText('Mi Cuenta').count(), 0);
+    for (const t of ['Email:', 'Empresa:', 'NIT:', c.email, c.nombreEmpresa, c.nit]) {
+      assert.ok(await page.getByText(t, { exact: true }).last().isVisible(), t);
+    }
+    await page.getByRole('button', { name: 'Cerrar' }).click();
+    assert.equal(await page.getByText('Perfil de Usuario').count(), 0);
+    sinClave(consola, c.password);
+  });
+
+  it('logout keeps the area on show and empties the list', async () => {
+    const { page, consola } = await sesion();
+    const c = cuentaNueva('salida');
+    // Data first, so that the login's asset load already holds it.
+    await invoke(page, 'registrar_usuario', c);
+    const u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
+    const assetId = await invoke(page, 'crear_activo', {
+      name: 'Servidor Salida',
+      type: 'Hardware',
+      category: 'Infraestructura',
+      owner: 'TI',
+      criticality: 'Alto',
+      status: 'Activo',
+      lastUpdate: '2025-01-01',
+      userId: u.id,
+    });
+    await invoke(page, 'crear_amenaza', {
+      name: 'Amenaza de salida',
+      description: null,
+      type: 'Técnica',
+      severity: 'Alto',
+      frecuencia: 'Alto',
+      assetId,
+    });
+    await abrirLogin(page);
+    await enviarLogin(page, c.email, c.password);
+    await page.locator('nav').getByText(c.email, { exact: true }).waitFor();
+    await page.locator('nav li', { hasText: 'Amenazas' }).click();
+    await page.getByText('Amenaza de salida').first().waitFor();
+
+    await page.locator('nav svg').last().click();
+    await page.getByRole('button', { name: 'Cerrar Sesión' }).click();
+    await page.locator('nav').getByText('Iniciar sesión', { exact: true }).waitFor();
+    assert.equal(await areaActiva(page), 'Amenazas');
+    await page.getByText('Amenaza de salida').first().waitFor({ state: 'detached' });
+    assert.ok(consola.some((l) => l.endsWith('null')));
+    sinClave(consola, c.password);
+  });
+});

@@ -1,0 +1,174 @@
+// Starts a command host on a free port with a fresh database and drives the
+// system Chromium against it.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+function puertoLibre() {
+  return new Promise((res, rej) => {
+    const s = createServer();
+    s.unref();
+    s.on('error', rej);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => res(port));
+    });
+  });
+}
+
+async function esperarServidor(url, proceso, limiteMs = 20000) {
+  const fin = Date.now() + limiteMs;
+  while (Date.now() < fin) {
+    if (proceso && proceso.exitCode !== null) throw new Error(`host exited with ${proceso.exitCode}`);
+    try {
+      const r = await fetch(url);
+      if (r.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`host did not answer at ${url}`);
+}
+
+export async function startHost() {
+  const dir = mkdtempSync(join(tmpdir(), 'corvantis-web-'));
+  const ejecutable = process.env.CORVANTIS_WEB_HOST;
+  if (ejecutable) {
+    if (!existsSync(ejecutable)) throw new Error(`CORVANTIS_WEB_HOST not found: ${ejecutable}`);
+    const port = await puertoLibre();
+    const proceso = spawn(ejecutable, ['--port', String(port), '--db', join(dir, 'velmora.db')], {
+      stdio: ['ignore', 'inherit', 'inherit'],
+    });
+    const url = `http://127.0.0.1:${port}`;
+    await esperarServidor(`${url}/`, proceso);
+    return {
+      url,
+      async stop() {
+        if (proceso.exitCode === null) {
+          const salida = new Promise((r) => proceso.once('exit', r));
+          proceso.kill('SIGTERM');
+          await salida;
+        }
+        rmSync(dir, { recursive: true, force: true });
+      },
+    };
+  }
+  const { startFakeHost } = await import('./fakeHost.mjs');
+  const dist = resolve(here, '..', '..', 'dist');
+  if (!existsSync(join(dist, 'index.html'))) throw new Error('build the page first: npm run build');
+  const h = await startFakeHost(dist);
+  return {
+    url: `http://127.0.0.1:${h.port}`,
+    async stop() {
+      await h.stop();
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM_PATH || '/usr/bin/chromium',
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+}
+
+// Records every console line and every command the page sends. The bridge is
+// caught as it is placed on window, before the page's own script runs.
+const espia = () => {
+  window.__comandos = [];
+  let puente;
+  Object.defineProperty(window, '__CORVANTIS__', {
+    configurable: true,
+    get: () => puente,
+    set: (v) => {
+      const original = v.invoke.bind(v);
+      v.invoke = (command, args, options) => {
+        window.__comandos.push({ command, args });
+        return original(command, args, options);
+      };
+      puente = v;
+    },
+  });
+};
+
+export async function openPage(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.addInitScript(espia);
+  context.setDefaultTimeout(10000);
+  const page = await context.newPage();
+  const consola = [];
+  page.on('console', (m) => consola.push(m.text()));
+  page.on('dialog', (d) => d.dismiss());
+  await page.goto(`${url}/`);
+  await page.getByText('Dashboard de Riesgos').waitFor();
+  return { context, page, consola, comandos: () => page.evaluate(() => window.__comandos) };
+}
+
+export function invoke(page, command, args = {}) {
+  return page.evaluate(([c, a]) => window.__CORVANTIS__.invoke(c, a), [command, args]);
+}
+
+let contador = 0;
+export function cuentaNueva(prefijo = 'u') {
+  contador += 1;
+  const n = `${prefijo}${process.pid}-${contador}`;
+  return {
+    email: `${n}@empresa.test`,
+    password: `Clave-${n}-Secreta!`,
+    nombreEmpresa: `Empresa ${n}`,
+    nit: `900${process.pid}${contador}`,
+  };
+}
+
+export async function abrirLogin(page) {
+  await page.getByTitle('Iniciar sesión').click();
+  await page.getByPlaceholder('Ingresa tu email').waitFor();
+}
+
+export async function registrar(page, c) {
+  await abrirLogin(page);
+  await page.getByRole('button', { name: 'Registrarse', exact: true }).click();
+  await page.getByPlaceholder('Correo electrónico').fill(c.email);
+  await page.getByPlaceholder('Contraseña', { exact: true }).fill(c.password);
+  await page.getByPlaceholder('Nombre de la empresa').fill(c.nombreEmpresa);
+  await page.getByPlaceholder('NIT').fill(c.nit);
+  await page.getByRole('button', { name: 'Registrarse', exact: true }).click();
+}
+
+export async function enviarLogin(page, email, password) {
+  await page.getByPlaceholder('Ingresa tu email').fill(email);
+  await page.getByPlaceholder('Ingresa tu contraseña').fill(password);
+  await page.getByRole('button', { name: 'Iniciar sesión', exact: true }).click();
+}
+
+// Registers through the sign-up modal, then logs in through the login modal it leads to.
+export async function registrarYEntrar(page, c) {
+  await registrar(page, c);
+  await page.getByPlaceholder('Ingresa tu email').waitFor();
+  await enviarLogin(page, c.email, c.password);
+  await page.locator('nav').getByText(c.email, { exact: true }).waitFor();
+}
+
+export async function areaActiva(page) {
+  const activas = await page.$$eval('nav li', (els) =>
+    els.filter((e) => e.classList.contains('bg-blue-800')).map((e) => e.innerText.trim()),
+  );
+  return activas.join('|');
+}
