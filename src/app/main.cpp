@@ -1,0 +1,67 @@
+// Process entry: builds the shell application around the setup hook and the command dispatcher,
+// has the generated context built on its own thread, and hands the main thread to the event loop.
+
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "app/app_context.h"
+#include "app/setup.h"
+#include "commands/dispatch.h"
+#include "shell/shell.h"
+
+namespace corvantis::app {
+
+namespace {
+
+constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
+constexpr const char* kContextThreadName = "context-builder";
+
+void* context_thread_body(void* out) {
+  pthread_setname_np(pthread_self(), kContextThreadName);
+  *static_cast<std::optional<shell::AppContext>*>(out) = run_context_builder();
+  return nullptr;
+}
+
+// The context is built on a thread with a big stack and handed back by value.
+std::optional<shell::AppContext> build_context_on_thread() {
+  std::optional<shell::AppContext> context;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kContextStackSize);
+  pthread_t thread;
+  const int rc = pthread_create(&thread, &attr, context_thread_body, &context);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) fatal_startup("unable to create thread with 8MiB stack", std::strerror(rc));
+  pthread_join(thread, nullptr);
+  return context;
+}
+
+}  // namespace
+
+[[noreturn]] void run_application() {
+  auto builder = shell::Builder::default_builder();
+  builder.setup(setup_database).invoke_handler(dispatch_command);
+
+  auto context = build_context_on_thread();
+  if (!context) fatal_startup("the generated application context failed during its creation");
+
+  auto built = builder.build(std::move(*context));
+  if (auto* error = std::get_if<shell::ShellError>(&built)) {
+    fatal_startup("error while running the application", error->message);
+  }
+  std::get<std::unique_ptr<shell::Application>>(built)->run();
+}
+
+int program_entry(int, char**) {
+  // A console that went away must not end the program: such writes are dropped.
+  std::signal(SIGPIPE, SIG_IGN);
+  run_application();
+}
+
+}  // namespace corvantis::app
+
+int main(int argc, char** argv) { return corvantis::app::program_entry(argc, argv); }

@@ -1,0 +1,67 @@
+#pragma once
+// Access control for the shell's own built-in commands ("plugin:NAME|COMMAND"). The program's own
+// commands never pass through here: they go straight to its dispatcher.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvantis::shell {
+
+// A window-label pattern: '*' any run of characters, '?' one character, everything else literal.
+class GlobPattern {
+ public:
+  // No value for a pattern that cannot match anything sensible (empty, or a control character).
+  static std::optional<GlobPattern> compile(std::string_view pattern);
+  bool matches(std::string_view text) const;
+  const std::string& text() const { return pattern_; }
+
+ private:
+  explicit GlobPattern(std::string pattern) : pattern_(std::move(pattern)) {}
+  std::string pattern_;
+};
+
+// Where the calling page came from: the program's own origin, or anywhere else.
+enum class ExecutionContext { local, remote };
+
+struct AllowedCommand {
+  std::vector<GlobPattern> windows;
+  std::vector<GlobPattern> webviews;
+  ExecutionContext context = ExecutionContext::local;
+};
+
+// A plugin's permission sets; "default" lists the built-in commands the set allows.
+struct PermissionManifest {
+  std::string name;
+  std::map<std::string, std::vector<std::string>> sets;
+};
+
+// What the build made of the capability definitions: allowed commands keyed
+// "plugin:NAME|COMMAND", ordered by key.
+struct ResolvedGrant {
+  std::map<std::string, std::vector<AllowedCommand>> allowed;
+  std::map<std::string, std::vector<AllowedCommand>> denied;
+  bool own_access_manifest = false;
+};
+
+struct AccessControl {
+  std::vector<PermissionManifest> manifests;
+  ResolvedGrant grant;
+};
+
+bool is_builtin_command(std::string_view name);
+
+inline std::string command_not_allowed_text(std::string_view name) {
+  return "Command " + std::string(name) + " not allowed by ACL";
+}
+
+// No value when the grant lets window `window_label` in `context` run the built-in `command`;
+// otherwise the rejection text.
+std::optional<std::string> check_builtin_access(const ResolvedGrant& grant,
+                                                std::string_view command,
+                                                std::string_view window_label,
+                                                ExecutionContext context);
+
+}  // namespace corvantis::shell

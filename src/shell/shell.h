@@ -1,0 +1,57 @@
+#pragma once
+// The desktop shell: one GTK window per configured window record, each with a web view that shows
+// the embedded page under the application's own origin and carries page commands to the program.
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "shell/app_handle.h"
+#include "shell/context.h"
+#include "shell/ipc.h"
+
+namespace corvantis::shell {
+
+// The scheme of the application's own origin; pages load from kAppOrigin.
+inline constexpr const char* kAppScheme = "corvantis";
+inline constexpr const char* kAppOrigin = "corvantis://app";
+
+struct ShellError {
+  std::string message;
+};
+
+class Application;
+
+class Builder {
+ public:
+  static Builder default_builder() { return Builder(); }
+
+  Builder& setup(SetupHook hook);
+  Builder& invoke_handler(Dispatcher dispatcher);
+  // Fails when the display cannot be opened or the configuration cannot be shown.
+  std::variant<std::unique_ptr<Application>, ShellError> build(AppContext context);
+
+ private:
+  SetupHook hook_;
+  Dispatcher dispatcher_;
+};
+
+class Application : public AppHandle {
+ public:
+  ~Application() override;
+  StateRegistry& state() override;
+  const PathResolver& path() const override;
+
+  // Runs the event loop on the calling thread until the last window closes, then ends the process
+  // with status 0.
+  [[noreturn]] void run();
+
+  struct Impl;
+
+ private:
+  friend class Builder;
+  explicit Application(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corvantis::shell
