@@ -11,6 +11,17 @@ std::optional<shell::PageCommand> parse_request(std::string_view line) {
   if (name == request.end() || !name->is_string()) return std::nullopt;
   shell::PageCommand command;
   command.name = name->get<std::string>();
+  // Raw bytes travel as {"bytes": [0-255, ...]}, as the bridge sends an ArrayBuffer.
+  if (auto bytes = request.find("bytes"); bytes != request.end()) {
+    if (!bytes->is_array()) return std::nullopt;
+    shell::RawBytes raw;
+    for (const auto& b : *bytes) {
+      if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) return std::nullopt;
+      raw.bytes.push_back(static_cast<std::uint8_t>(b.get<std::uint64_t>()));
+    }
+    command.payload = std::move(raw);
+    return command;
+  }
   auto args = request.find("args");
   command.payload = args == request.end() ? nlohmann::json::object() : *args;
   return command;

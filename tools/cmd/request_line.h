@@ -1,5 +1,6 @@
 #pragma once
-// One request line of the headless hosts: {"cmd": NAME, "args": VALUE} in, one answer line out.
+// One request of the headless hosts: {"cmd": NAME, "args": VALUE} (or {"cmd": NAME, "bytes":
+// [...]} for a raw-bytes call) in, one answer line out.
 
 #include <optional>
 #include <string>

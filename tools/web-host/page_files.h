@@ -1,0 +1,31 @@
+#pragma once
+// The page files the browser-test host serves: the program's embedded files, or a folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvantis::tools {
+
+class PageFiles {
+ public:
+  // Serves `dist` when given, else the embedded files (when this build has them).
+  explicit PageFiles(std::optional<std::filesystem::path> dist);
+
+  bool available() const;
+  // Exact lookup by request path ("/index.html"); nothing for unknown or unsafe paths.
+  std::optional<std::vector<std::uint8_t>> get(std::string_view path) const;
+
+ private:
+  std::optional<std::filesystem::path> dist_;
+};
+
+std::string content_type(std::string_view path);
+
+// The start page with the bridge script placed before its first script (or at the top).
+std::string inject_bridge(std::string_view html);
+
+}  // namespace corvantis::tools
