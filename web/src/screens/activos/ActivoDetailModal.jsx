@@ -3,6 +3,7 @@ import { invokeCommand } from '../../lib/invokeCommand.js';
 import ModalFrame, { claseCampo } from './ModalFrame.jsx';
 import { categoriasActivo, fechaHoy, nivelesCriticidad, tiposActivo } from './opciones.js';
 import { camposActivoCompletos } from './logica.js';
+import Opciones from './Opciones.jsx';
 
 const FK_FALLIDA = 'FOREIGN KEY constraint failed';
 
@@ -15,19 +16,6 @@ function Linea({ label, value }) {
     <p>
       <strong>{label}</strong> {value}
     </p>
-  );
-}
-
-function Opciones({ vacia, valores }) {
-  return (
-    <>
-      <option value="">{vacia}</option>
-      {valores.map((v) => (
-        <option key={v} value={v}>
-          {v}
-        </option>
-      ))}
-    </>
   );
 }
 

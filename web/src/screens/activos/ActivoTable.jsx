@@ -15,8 +15,8 @@ export default function ActivoTable({ activos, onVerDetalle }) {
             <th className={th}>Propietario</th>
             <th className={th}>Criticidad</th>
             <th className={th}>Última Actualización</th>
+            {/* The last heading reads "Estado" although its column holds the detail button. */}
             <th className={th}>Estado</th>
-            <th className={th}>Acciones</th>
           </tr>
         </thead>
         <tbody className="divide-y divide-zinc-700">
@@ -34,7 +34,6 @@ export default function ActivoTable({ activos, onVerDetalle }) {
                 </span>
               </td>
               <td className={`${td} max-w-[130px] truncate`}>{a.last_update}</td>
-              <td className={td}>{a.status}</td>
               <td className={td}>
                 <button
                   type="button"

@@ -20,11 +20,18 @@ export default function ActivosPage({ user, reloadActivos }) {
     console.log('Usuario recibido en Activos:', user);
     if (!user) {
       setActivos([]);
-      return;
+      return undefined;
     }
+    // A reply that arrives after a logout or a change of user is dropped.
+    let vigente = true;
     invokeCommand('get_activos_by_user', { userId: user.id })
-      .then((lista) => setActivos(lista ?? []))
+      .then((lista) => {
+        if (vigente) setActivos(lista ?? []);
+      })
       .catch((err) => console.error(err));
+    return () => {
+      vigente = false;
+    };
   }, [user]);
 
   const cuentas = contarActivos(activos);

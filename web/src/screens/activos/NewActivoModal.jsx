@@ -3,6 +3,7 @@ import { invokeCommand } from '../../lib/invokeCommand.js';
 import ModalFrame, { claseCampo } from './ModalFrame.jsx';
 import { categoriasActivo, fechaHoy, nivelesCriticidad, tiposActivo } from './opciones.js';
 import { activoCreado, camposActivoCompletos, formularioActivoVacio } from './logica.js';
+import Opciones from './Opciones.jsx';
 
 // Stays mounted while the screen is shown, so typed entries survive closing the modal.
 export default function NewActivoModal({ open, onClose, onSave, user, reloadActivos }) {
@@ -56,20 +57,10 @@ export default function NewActivoModal({ open, onClose, onSave, user, reloadActi
           className={claseCampo}
         />
         <select required value={form.type} onChange={cambiar('type')} className={claseCampo}>
-          <option value="">Tipo</option>
-          {tiposActivo.map((t) => (
-            <option key={t} value={t}>
-              {t}
-            </option>
-          ))}
+          <Opciones vacia="Tipo" valores={tiposActivo} />
         </select>
         <select required value={form.category} onChange={cambiar('category')} className={claseCampo}>
-          <option value="">Categoría</option>
-          {categoriasActivo.map((c) => (
-            <option key={c} value={c}>
-              {c}
-            </option>
-          ))}
+          <Opciones vacia="Categoría" valores={categoriasActivo} />
         </select>
         <input
           type="text"
@@ -85,12 +76,7 @@ export default function NewActivoModal({ open, onClose, onSave, user, reloadActi
           onChange={cambiar('criticality')}
           className={claseCampo}
         >
-          <option value="">Criticidad</option>
-          {nivelesCriticidad.map((n) => (
-            <option key={n} value={n}>
-              {n}
-            </option>
-          ))}
+          <Opciones vacia="Criticidad" valores={nivelesCriticidad} />
         </select>
         <input
           type="text"

@@ -4,7 +4,7 @@ import ModalFrame, { claseCampo } from '../activos/ModalFrame.jsx';
 import { nivelesCriticidad } from '../activos/opciones.js';
 import { opcionesFrecuencia, tiposAmenaza } from './opciones.js';
 import { argumentosEditarAmenaza, copiaDeTrabajo, nombreActivo } from './logica.js';
-import Opciones from './Opciones.jsx';
+import Opciones from '../activos/Opciones.jsx';
 
 function Linea({ label, value }) {
   return (

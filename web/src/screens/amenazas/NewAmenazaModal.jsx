@@ -4,7 +4,7 @@ import ModalFrame, { claseCampo } from '../activos/ModalFrame.jsx';
 import { nivelesCriticidad } from '../activos/opciones.js';
 import { AMENAZA_PERSONALIZADA, opcionesFrecuencia, tiposAmenaza } from './opciones.js';
 import { argumentosCrearAmenaza, conCamposPagina, nombresParaActivo } from './logica.js';
-import Opciones from './Opciones.jsx';
+import Opciones from '../activos/Opciones.jsx';
 
 const formularioVacio = {
   assetId: '',
