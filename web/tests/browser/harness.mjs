@@ -37,37 +37,37 @@ async function esperarServidor(url, proceso, limiteMs = 20000) {
   throw new Error(`host did not answer at ${url}`);
 }
 
+// The browser-test host of the build: CORVANTIS_WEB_HOST, else build/tools/ of the tree.
+function rutaHost() {
+  return (
+    process.env.CORVANTIS_WEB_HOST ||
+    resolve(here, '..', '..', '..', 'build', 'tools', 'corvantis-web-host')
+  );
+}
+
 export async function startHost() {
+  const ejecutable = rutaHost();
+  if (!existsSync(ejecutable)) throw new Error(`browser-test host not found: ${ejecutable}`);
   const dir = mkdtempSync(join(tmpdir(), 'corvantis-web-'));
-  const ejecutable = process.env.CORVANTIS_WEB_HOST;
-  if (ejecutable) {
-    if (!existsSync(ejecutable)) throw new Error(`CORVANTIS_WEB_HOST not found: ${ejecutable}`);
-    const port = await puertoLibre();
-    const proceso = spawn(ejecutable, ['--port', String(port), '--db', join(dir, 'velmora.db')], {
-      stdio: ['ignore', 'inherit', 'inherit'],
-    });
-    const url = `http://127.0.0.1:${port}`;
+  const port = await puertoLibre();
+  const proceso = spawn(ejecutable, ['--port', String(port), '--db', join(dir, 'velmora.db')], {
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  const url = `http://127.0.0.1:${port}`;
+  try {
     await esperarServidor(`${url}/`, proceso);
-    return {
-      url,
-      async stop() {
-        if (proceso.exitCode === null) {
-          const salida = new Promise((r) => proceso.once('exit', r));
-          proceso.kill('SIGTERM');
-          await salida;
-        }
-        rmSync(dir, { recursive: true, force: true });
-      },
-    };
+  } catch (e) {
+    proceso.kill('SIGKILL');
+    throw e;
   }
-  const { startFakeHost } = await import('./fakeHost.mjs');
-  const dist = resolve(here, '..', '..', 'dist');
-  if (!existsSync(join(dist, 'index.html'))) throw new Error('build the page first: npm run build');
-  const h = await startFakeHost(dist);
   return {
-    url: `http://127.0.0.1:${h.port}`,
+    url,
     async stop() {
-      await h.stop();
+      if (proceso.exitCode === null && proceso.signalCode === null) {
+        const salida = new Promise((r) => proceso.once('exit', r));
+        proceso.kill('SIGTERM');
+        await salida;
+      }
       rmSync(dir, { recursive: true, force: true });
     },
   };
@@ -89,36 +89,24 @@ export async function launchBrowser() {
   });
 }
 
-// Records every console line and every command the page sends. The bridge is
-// caught as it is placed on window, before the page's own script runs.
-const espia = () => {
-  window.__comandos = [];
-  let puente;
-  Object.defineProperty(window, '__CORVANTIS__', {
-    configurable: true,
-    get: () => puente,
-    set: (v) => {
-      const original = v.invoke.bind(v);
-      v.invoke = (command, args, options) => {
-        window.__comandos.push({ command, args });
-        return original(command, args, options);
-      };
-      puente = v;
-    },
-  });
-};
-
+// Records every console line and every command the page sends (each command is
+// one POST to /invoke carrying its name and arguments).
 export async function openPage(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await context.addInitScript(espia);
   context.setDefaultTimeout(10000);
   const page = await context.newPage();
   const consola = [];
+  const enviados = [];
   page.on('console', (m) => consola.push(m.text()));
   page.on('dialog', (d) => d.dismiss());
+  page.on('request', (r) => {
+    if (r.method() !== 'POST' || new URL(r.url()).pathname !== '/invoke') return;
+    const cuerpo = JSON.parse(r.postData() ?? '{}');
+    enviados.push({ command: cuerpo.cmd, args: cuerpo.args });
+  });
   await page.goto(`${url}/`);
   await page.getByText('Dashboard de Riesgos').waitFor();
-  return { context, page, consola, comandos: () => page.evaluate(() => window.__comandos) };
+  return { context, page, consola, comandos: async () => [...enviados] };
 }
 
 export function invoke(page, command, args = {}) {
