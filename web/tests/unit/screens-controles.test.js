@@ -30,9 +30,9 @@ describe('control level', () => {
     ['', 5],
     ['15', 15],
     ['20', 20],
-    ['0', 5],
-    ['abc', 5],
-  ])('stored %j reads as %i', (texto, nivel) => {
+    ['0', 0],
+    ['abc', NaN],
+  ])('stored %j reads as %d', (texto, nivel) => {
     expect(nivelGuardado(texto)).toBe(nivel);
   });
 
@@ -122,6 +122,8 @@ describe('residual line', () => {
     [[['Alto', 'Alto'], ['Medio', 'Medio'], ['Bajo', 'Bajo']], 2, 10, '30% (Base: 50% – 2 controles aplicados, nivel 10%)'],
     [[['Alto', 'Alto'], ['Medio', 'Medio'], ['Bajo', 'Bajo']], 3, 20, '0% (Base: 50% – 3 controles aplicados, nivel 20%)'],
     [[], 1, 5, '0% (Base: 0% – 1 controles aplicados, nivel 5%)'],
+    // A stored 0 is shown as held, while the reduction uses 5.
+    [[['Crítico', 'Crítico']], 2, 0, '90% (Base: 100% – 2 controles aplicados, nivel 0%)'],
   ])('%j with %i controls at %i', (pares, n, nivel, linea) => {
     const amenazas = pares.map(([severity, frecuencia]) => ({ severity, frecuencia }));
     expect(lineaResidual(calcularRiesgoResidual(amenazas, n, nivel), n, nivel)).toBe(linea);

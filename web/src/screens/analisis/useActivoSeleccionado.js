@@ -27,9 +27,7 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
         setActivos(numerados);
         if (numerados.length > 0) setSelectedActivo((actual) => actual ?? numerados[0].id);
       })
-      .catch((err) => {
-        if (vigente) console.error('Error cargando activos:', err);
-      });
+      .catch((err) => console.error('Error cargando activos:', err));
     return () => {
       vigente = false;
     };
@@ -41,6 +39,8 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
       setSelectedAmenaza(null);
       return undefined;
     }
+    // Another asset drops the chosen threat at once, so no action pairs it with the new asset.
+    setSelectedAmenaza(null);
     // A reply for an asset that is no longer selected is dropped.
     let vigente = true;
     invokeCommand('obtener_amenazas_por_activo', { assetId: Number(selectedActivo) })
@@ -50,8 +50,8 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
         setSelectedAmenaza(null);
       })
       .catch((err) => {
-        if (!vigente) return;
         console.error('Error cargando amenazas:', err);
+        if (!vigente) return;
         setAmenazas([]);
         setSelectedAmenaza(null);
       });

@@ -19,6 +19,9 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   const [formAbierto, setFormAbierto] = useState(false);
   const [valores, setValores] = useState(() => valoresVacios(amenaza));
   const peticion = useRef(0);
+  // Replies come after the selection may have moved on: reload the threat on show.
+  const amenazaActual = useRef(amenaza);
+  amenazaActual.current = amenaza;
 
   const cargar = useCallback(async (t) => {
     const n = ++peticion.current;
@@ -55,7 +58,7 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
       return;
     }
     if (alTerminar) alTerminar();
-    await cargar(amenaza);
+    await cargar(amenazaActual.current);
     await onControlesChange();
   }
 
@@ -89,7 +92,7 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
       'Error agregando control personalizado:',
       () => {
         setFormAbierto(false);
-        setValores(valoresVacios(amenaza));
+        setValores(valoresVacios(amenazaActual.current));
       },
     );
   }

@@ -15,9 +15,11 @@ export function nivelElegido(valor) {
   return Number.isFinite(n) && n !== 0 ? n : 5;
 }
 
+// The stored text is taken as the number it spells; the residual computation
+// itself treats 0 or a non-number as 5.
 export function nivelGuardado(texto) {
   if (texto === null || texto === undefined || texto === '') return 5;
-  return nivelElegido(texto);
+  return Number(texto);
 }
 
 export function leerNivel(almacen = globalThis.localStorage) {
