@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real program in a virtual display with a fresh HOME: window, notice, database, a page that
+# is not blank, and status 0 when the window is closed; then a second start that prints nothing.
+set -u
+program=$1 probe=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME=$tmp/home XDG_DATA_HOME=$tmp/data
+mkdir -p "$HOME"
+db=$XDG_DATA_HOME/com.brellik.velmorascope/velmora.db
+fail=0
+check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; fail=1; fi; }
+
+find_window() {
+  for _ in $(seq 1 80); do
+    wid=$(xdotool search --onlyvisible --name '^Corvantis$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+close_and_wait() {
+  "$probe" close "$wid"
+  for _ in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
+  if kill -0 $pid 2>/dev/null; then kill $pid; echo "FAIL still running after close"; fail=1; fi
+  wait $pid
+}
+
+# First start.
+"$program" >"$tmp/out1" 2>"$tmp/err1" &
+pid=$!
+if ! find_window; then echo "FAIL no window titled Corvantis"; cat "$tmp/err1"; kill $pid; exit 1; fi
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+check "window is 800x600 (got $geometry)" '[ "$geometry" = 800x600 ]'
+
+colours=0
+for _ in $(seq 1 40); do
+  colours=$(import -window "$wid" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)
+  [ "${colours:-0}" -gt 50 ] && break
+  sleep 0.5
+done
+import -window "$wid" "$tmp/shot.png" 2>/dev/null && cp "$tmp/shot.png" "${WINDOW_TEST_SHOT:-/dev/null}" 2>/dev/null
+check "page is rendered ($colours colours)" '[ "${colours:-0}" -gt 50 ]'
+
+close_and_wait
+rc=$?
+check "status 0 after closing the window (got $rc)" '[ $rc -eq 0 ]'
+expected="⚠ No existe la base de datos, creando nueva en \"$db\""
+check "notice printed once" '[ "$(cat "$tmp/out1")" = "$expected" ]'
+tables=$("$probe" tables "$db" | tr '\n' ' ')
+check "six tables ($tables)" \
+  '[ "$tables" = "activos controls controls_applied threat_controls threats users " ]'
+
+# Second start: the file is there, nothing is printed.
+"$program" >"$tmp/out2" 2>"$tmp/err2" &
+pid=$!
+if find_window; then
+  sleep 1
+  close_and_wait
+  rc=$?
+  check "second start ends with 0 (got $rc)" '[ $rc -eq 0 ]'
+else
+  echo "FAIL no window on second start"; kill $pid; fail=1
+fi
+check "second start prints nothing" '[ ! -s "$tmp/out2" ]'
+[ $fail -eq 0 ] || { echo "--- stderr"; cat "$tmp/err1" "$tmp/err2"; }
+exit $fail

@@ -1,0 +1,107 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace corvantis::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/corvantis-platform-XXXXXX";
+    root_ = mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  fs::path root_;
+};
+
+struct EnvCase {
+  const char* xdg;       // nullptr: unset
+  const char* home;      // nullptr: unset
+  const char* expected;  // nullptr: an error
+};
+
+TEST(RoamingDataDir, FromTheEnvironment) {
+  const EnvCase cases[] = {
+      {"/x/data", "/home/ana", "/x/data"},
+      {nullptr, "/home/ana", "/home/ana/.local/share"},
+      {"", "/home/ana", "/home/ana/.local/share"},
+      {"relative/data", "/home/ana", "/home/ana/.local/share"},
+      {"/x/data", nullptr, "/x/data"},
+      {nullptr, nullptr, nullptr},
+      {"", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    const auto dir = roaming_data_dir();
+    if (c.expected) {
+      ASSERT_TRUE(std::holds_alternative<fs::path>(dir)) << c.expected;
+      EXPECT_EQ(std::get<fs::path>(dir), c.expected);
+    } else {
+      EXPECT_TRUE(std::holds_alternative<OsError>(dir));
+    }
+  }
+}
+
+TEST_F(TempDir, FoldersAndFiles) {
+  const fs::path nested = root_ / "a" / "b" / "c";
+  EXPECT_FALSE(path_exists(nested));
+  EXPECT_FALSE(create_dir_all(nested).has_value());
+  EXPECT_TRUE(fs::is_directory(nested));
+  EXPECT_FALSE(create_dir_all(nested).has_value());  // already there
+
+  const fs::path file = nested / "velmora.db";
+  { std::ofstream(file) << "contenido"; }
+  EXPECT_FALSE(create_file(file).has_value());
+  EXPECT_EQ(fs::file_size(file), 0u);  // create truncates
+  EXPECT_TRUE(path_exists(file));
+}
+
+TEST_F(TempDir, FailuresComeBackAsValues) {
+  const fs::path file = root_ / "plain-file";
+  { std::ofstream(file) << "x"; }
+  const auto dir_error = create_dir_all(file / "sub");
+  ASSERT_TRUE(dir_error.has_value());
+  EXPECT_NE(dir_error->message.find("os error"), std::string::npos) << dir_error->message;
+
+  EXPECT_TRUE(create_file(root_ / "missing" / "velmora.db").has_value());
+  EXPECT_FALSE(path_exists(file / "sub"));
+  EXPECT_FALSE(path_exists(""));
+}
+
+TEST(QuotedPath, Forms) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/home/ana/.local/share/com.brellik.velmorascope/velmora.db",
+       "\"/home/ana/.local/share/com.brellik.velmorascope/velmora.db\""},
+      {"./velmora.db", "\"./velmora.db\""},
+      {"/home/José/velmora.db", "\"/home/José/velmora.db\""},
+      {"C:\\Users\\ana\\velmora.db", "\"C:\\\\Users\\\\ana\\\\velmora.db\""},
+      {"/tmp/a\tb", "\"/tmp/a\\u{9}b\""},
+      {"/tmp/a\nb", "\"/tmp/a\\u{a}b\""},
+      {"/tmp/e\xcc\x81", "\"/tmp/e\\u{301}\""},     // combining acute accent
+      {"/tmp/\xe2\x80\x8b", "\"/tmp/\\u{200b}\""},  // zero-width space
+      {"/tmp/\xff"
+       "x",
+       "\"/tmp/\\x{ff}x\""},  // not UTF-8
+      {"/tmp/⚠ñ", "\"/tmp/⚠ñ\""},
+  };
+  for (const auto& [path, quoted] : cases) EXPECT_EQ(quoted_path(path), quoted) << path;
+}
+
+TEST(Utf8, Validity) {
+  EXPECT_TRUE(is_utf8("/home/José/⚠"));
+  EXPECT_TRUE(is_utf8(""));
+  for (const char* bad : {"\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80"}) {
+    EXPECT_FALSE(is_utf8(bad));
+  }
+}
+
+}  // namespace
+}  // namespace corvantis::platform

@@ -1,0 +1,125 @@
+#include "shell/asset_source.h"
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace corvantis::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const AssetSource& source() {
+  static AssetSource s(embedded_asset_table());
+  return s;
+}
+
+TEST(AssetSource, EveryFileOfThePageBuildIsThereWithItsBytes) {
+  const fs::path dist = CORVANTIS_PAGE_DIST;
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dist)) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const std::string path = "/" + fs::relative(entry.path(), dist).generic_string();
+    const auto bytes = source().get(path);
+    ASSERT_TRUE(bytes.has_value()) << path;
+    EXPECT_EQ(*bytes, read_file(entry.path())) << path;
+  }
+  EXPECT_EQ(source().list().size(), files);
+  EXPECT_TRUE(source().get("/index.html").has_value());
+}
+
+TEST(AssetSource, ListIsSortedByRequestPath) {
+  const auto list = source().list();
+  for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LT(list[i - 1].path, list[i].path);
+}
+
+TEST(AssetSource, LookupIsExact) {
+  const auto script = std::find_if(source().list().begin(), source().list().end(),
+                                   [](auto& f) { return f.path.ends_with(".js"); });
+  ASSERT_NE(script, source().list().end());
+  for (const std::string& path :
+       std::vector<std::string>{"/INDEX.HTML", "index.html", "/assets/", "/", "", "/index.html/",
+                                "//index.html", std::string(script->path) + ".map"}) {
+    EXPECT_FALSE(source().get(path).has_value()) << path;
+  }
+}
+
+TEST(AssetSource, DamagedOrTruncatedStreamGivesAbsent) {
+  const auto& original = source().list().front();
+  std::vector<unsigned char> flipped(original.stored.begin(), original.stored.end());
+  flipped[flipped.size() / 2] ^= 0x5a;
+  flipped[0] ^= 0xff;
+  std::vector<unsigned char> truncated(original.stored.begin(),
+                                       original.stored.begin() + original.stored.size() / 2);
+  std::vector<unsigned char> trailing(original.stored.begin(), original.stored.end());
+  trailing.push_back(0);
+  std::vector<unsigned char> empty;
+
+  for (auto* stored : {&flipped, &truncated, &trailing, &empty}) {
+    const EmbeddedFile files[] = {{"/x", *stored}};
+    const AssetTable table{files, {}};
+    EXPECT_FALSE(AssetSource(table).get("/x").has_value()) << stored->size();
+  }
+}
+
+TEST(AssetSource, LargeFileDecodesAcrossManyBuffers) {
+  for (const auto& file : source().list()) {
+    const auto bytes = source().get(file.path);
+    ASSERT_TRUE(bytes.has_value());
+    if (bytes->size() > 3 * 4096) return;  // at least one file needs several output buffers
+  }
+  GTEST_SKIP() << "no page file is larger than three buffers";
+}
+
+std::string sha256_hash_form(const std::vector<std::uint8_t>& bytes) {
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, bytes.data(), bytes.size());
+  char b64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+  sodium_bin2base64(b64, sizeof b64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+  return std::string("'sha256-") + b64 + "'";
+}
+
+TEST(AssetSource, ScriptHashIsTheDigestOfTheDecompressedBundle) {
+  ASSERT_GE(sodium_init(), 0);
+  std::vector<std::string> expected;
+  std::vector<std::string> of_stored;
+  for (const auto& file : source().list()) {
+    if (!file.path.starts_with("/assets/") || !file.path.ends_with(".js")) continue;
+    expected.push_back(sha256_hash_form(*source().get(file.path)));
+    of_stored.push_back(
+        sha256_hash_form(std::vector<std::uint8_t>(file.stored.begin(), file.stored.end())));
+  }
+  ASSERT_EQ(expected.size(), 1u);
+  const auto hashes = source().csp_hashes("/index.html");
+  ASSERT_EQ(hashes, expected);
+  EXPECT_EQ(hashes[0].size(), 53u);
+  EXPECT_EQ(hashes[0][51], '=');
+  EXPECT_NE(hashes[0], of_stored[0]);
+}
+
+TEST(ContentType, ByExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/index.html", "text/html"},
+      {"/assets/index-abc.js", "text/javascript"},
+      {"/assets/index-abc.css", "text/css"},
+      {"/logo.png", "image/png"},
+      {"/favicon.svg", "image/svg+xml"},
+      {"/data.json", "application/json"},
+      {"/noextension", "application/octet-stream"},
+      {"/dir.d/file", "application/octet-stream"},
+      {"/archive.xyz", "application/octet-stream"},
+  };
+  for (const auto& [path, type] : cases) EXPECT_EQ(content_type_for(path), type) << path;
+}
+
+}  // namespace
+}  // namespace corvantis::shell

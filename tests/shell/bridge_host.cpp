@@ -1,0 +1,130 @@
+// Test program on the real shell: serves the bridge test page, answers its commands, and checks
+// the outcomes the page reports. Exit status 0 when every check passed.
+//
+// usage: bridge_host first|second
+
+#include <glib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/app_context.h"
+#include "shell/shell.h"
+
+namespace corvantis::shell {
+const AssetTable& bridge_test_asset_table();
+}
+
+namespace {
+
+using corvantis::shell::CommandReply;
+using nlohmann::json;
+
+struct HookMark {
+  std::string text;
+};
+
+std::string phase;
+int failures = 0;
+
+void expect(const json& results, const char* key, const json& expected) {
+  const json actual = results.contains(key) ? results[key] : json();
+  if (actual != expected) {
+    ++failures;
+    std::cout << "FAIL " << key << ": got " << actual.dump() << ", expected " << expected.dump()
+              << "\n";
+  } else {
+    std::cout << "ok   " << key << "\n";
+  }
+}
+
+void check(const json& r) {
+  if (phase == "first") {
+    expect(r, "echo",
+           {{"resolved", {{"texto", "Ñandú \"x\""}, {"n", 5}, {"lista", {1, nullptr}}}}});
+    expect(r, "noArgs", {{"resolved", json::object()}});
+    expect(r, "bytes", {{"resolved", {1, 2, 255}}});
+    expect(r, "fail", {{"rejected", "falló: \"x\" ñ"}, {"type", "string"}});
+    expect(r, "unknown", {{"rejected", "Command no_existe not found"}, {"type", "string"}});
+    expect(r, "acl",
+           {{"rejected", "Command plugin:app|app_hide not allowed by ACL"}, {"type", "string"}});
+    expect(r, "aclUnknown",
+           {{"rejected", "Command plugin:fs|read_file not allowed by ACL"}, {"type", "string"}});
+    expect(r, "title", {{"resolved", "Corvantis"}});
+    expect(r, "version", {{"resolved", "0.1.0"}});
+    expect(r, "name", {{"resolved", "Corvantis"}});
+    expect(r, "state", {{"resolved", "registrado por el gancho"}});
+    expect(r, "bridgeKeys", {"invoke"});
+    expect(r, "confirm", true);
+  } else {
+    expect(r, "stored", "42");
+  }
+}
+
+std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& registry,
+                                     const corvantis::shell::PageCommand& command) {
+  const auto& name = command.name;
+  if (name == "phase") return CommandReply::resolve(json(phase).dump());
+  if (name == "fail") return CommandReply::reject("falló: \"x\" ñ");
+  if (name == "echo") {
+    if (const auto* raw = std::get_if<corvantis::shell::RawBytes>(&command.payload)) {
+      return CommandReply::resolve(json(raw->bytes).dump());
+    }
+    return CommandReply::resolve(std::get<json>(command.payload).dump());
+  }
+  if (name == "state") {
+    const auto* mark = registry.get<HookMark>();
+    if (mark == nullptr) return CommandReply::reject("the setup hook had not run");
+    return CommandReply::resolve(json(mark->text).dump());
+  }
+  if (name == "report") {
+    check(std::get<json>(command.payload));
+    std::cout << (failures == 0 ? "PASS" : "FAILED") << std::endl;
+    // Leave time for the page's download to be written before ending.
+    g_timeout_add(
+        1500, [](gpointer) -> gboolean { std::_Exit(failures == 0 ? 0 : 1); }, nullptr);
+    return CommandReply::resolve("null");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: bridge_host first|second\n";
+    return 2;
+  }
+  phase = argv[1];
+
+  corvantis::shell::AppContext context{
+      {},
+      {},
+      std::nullopt,
+      {},
+      *corvantis::app::build_access_control(),
+      corvantis::shell::AssetSource(corvantis::shell::bridge_test_asset_table())};
+  context.config.product_name = "Corvantis";
+  context.config.identifier = "com.brellik.bridgetest";
+  corvantis::shell::WindowConfig window;
+  window.title = "Corvantis";
+  context.config.windows.push_back(window);
+  context.package.name = "Corvantis";
+  context.package.version = *corvantis::shell::parse_semver("0.1.0");
+
+  auto builder = corvantis::shell::Builder::default_builder();
+  builder
+      .setup([](corvantis::shell::AppHandle& app) {
+        app.state().manage(HookMark{"registrado por el gancho"});
+      })
+      .invoke_handler(dispatch);
+  auto built = builder.build(std::move(context));
+  if (auto* error = std::get_if<corvantis::shell::ShellError>(&built)) {
+    std::cerr << error->message << "\n";
+    return 1;
+  }
+  std::get<std::unique_ptr<corvantis::shell::Application>>(built)->run();
+}
