@@ -48,6 +48,31 @@ describe('page frame', () => {
     assert.deepEqual(await comandos(), []);
   });
 
+  it('only the glyph opens the login modal, not the text beside it', async () => {
+    const { page } = await sesion();
+    await page.locator('nav').getByText('Iniciar sesión', { exact: true }).click();
+    assert.equal(await page.getByPlaceholder('Ingresa tu email').count(), 0);
+    await abrirLogin(page);
+  });
+
+  it('collapsing hides the logo and the texts; hovering an entry shows its label', async () => {
+    const { page } = await sesion();
+    const nav = page.locator('nav');
+    assert.ok(Math.round((await nav.boundingBox()).width) === 196);
+    await nav.locator('svg').first().click();
+    await page.waitForTimeout(700);
+    assert.equal(Math.round((await nav.boundingBox()).width), 64);
+    assert.equal(Math.round((await page.getByAltText('Logo').boundingBox())?.width ?? 0), 0);
+    const entrada = nav.locator('li', { hasText: 'Amenazas' });
+    const etiqueta = entrada.locator('p').last();
+    assert.equal(Math.round((await etiqueta.boundingBox())?.width ?? 0), 0);
+    await entrada.hover();
+    await page.waitForTimeout(300);
+    assert.ok((await etiqueta.boundingBox()).width > 40);
+    await entrada.click();
+    assert.equal(await areaActiva(page), 'Amenazas');
+  });
+
   it('signs up, switches to an empty login form, then logs in', async () => {
     const { page, consola, comandos } = await sesion();
     const c = cuentaNueva('alta');

@@ -156,7 +156,9 @@ export async function registrarYEntrar(page, c) {
 
 export async function areaActiva(page) {
   const activas = await page.$$eval('nav li', (els) =>
-    els.filter((e) => e.classList.contains('bg-blue-800')).map((e) => e.innerText.trim()),
+    els
+      .filter((e) => e.classList.contains('bg-blue-800'))
+      .map((e) => e.querySelector('p').textContent.trim()),
   );
   return activas.join('|');
 }
