@@ -1,0 +1,179 @@
+// Argument decoding through the dispatcher: the rejection texts the page receives.
+
+#include "commands/decode.h"
+
+#include "fixture.h"
+
+namespace corvantis::commands::testing {
+namespace {
+
+using nlohmann::json;
+
+struct DecodeCase {
+  const char* command;
+  const char* args;  // JSON text
+  const char* error;
+};
+
+class Decoding : public CommandTest, public ::testing::WithParamInterface<DecodeCase> {};
+
+TEST_P(Decoding, RejectsWithText) {
+  const auto& c = GetParam();
+  log_in_as(add_user("a@x.co"));
+  EXPECT_EQ(err(c.command, json::parse(c.args)), c.error);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM activos"), 0);
+}
+
+const char* kActivo =
+    R"("name":"n","type":"t","category":"c","owner":"o","criticality":"Alto","status":"Activo","lastUpdate":"2024-01-01")";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Decoding,
+    ::testing::Values(
+        DecodeCase{"eliminar_activo", R"({"id":2147483648})",
+                   "invalid args `id` for command `eliminar_activo`: invalid value: integer "
+                   "`2147483648`, expected i32"},
+        DecodeCase{"eliminar_activo", R"({"id":-2147483649})",
+                   "invalid args `id` for command `eliminar_activo`: invalid value: integer "
+                   "`-2147483649`, expected i32"},
+        DecodeCase{"eliminar_activo", R"({"id":7.5})",
+                   "invalid args `id` for command `eliminar_activo`: invalid type: floating point "
+                   "`7.5`, expected i32"},
+        DecodeCase{"eliminar_activo", R"({"id":3.0})",
+                   "invalid args `id` for command `eliminar_activo`: invalid type: floating point "
+                   "`3.0`, expected i32"},
+        DecodeCase{"eliminar_activo", R"({"id":1e21})",
+                   "invalid args `id` for command `eliminar_activo`: invalid type: floating point "
+                   "`1e21`, expected i32"},
+        DecodeCase{"eliminar_activo", R"({"id":"7"})",
+                   "invalid args `id` for command `eliminar_activo`: invalid type: string \"7\", "
+                   "expected i32"},
+        DecodeCase{"eliminar_activo", R"({"id":null})",
+                   "invalid args `id` for command `eliminar_activo`: invalid type: null, expected "
+                   "i32"},
+        DecodeCase{"eliminar_activo", R"({"id":true})",
+                   "invalid args `id` for command `eliminar_activo`: invalid type: boolean `true`, "
+                   "expected i32"},
+        DecodeCase{"eliminar_activo", R"({"id":[1]})",
+                   "invalid args `id` for command `eliminar_activo`: invalid type: sequence, "
+                   "expected i32"},
+        DecodeCase{"eliminar_activo", R"({"id":{"a":1}})",
+                   "invalid args `id` for command `eliminar_activo`: invalid type: map, expected "
+                   "i32"},
+        DecodeCase{"eliminar_activo", R"([1])",
+                   "invalid args `id` for command `eliminar_activo`: command eliminar_activo "
+                   "missing required key id"},
+        DecodeCase{"editar_activo", R"({"id":"x","name":5})",
+                   "invalid args `id` for command `editar_activo`: invalid type: string \"x\", "
+                   "expected i32"},
+        DecodeCase{"editar_activo", R"({"id":1,"name":5})",
+                   "invalid args `name` for command `editar_activo`: invalid type: integer `5`, "
+                   "expected a string"},
+        DecodeCase{"crear_amenaza", R"({"name":"n","description":5})",
+                   "invalid args `description` for command `crear_amenaza`: invalid type: "
+                   "integer `5`, expected a string"},
+        DecodeCase{"agregar_control_personalizado",
+                   R"({"threatId":1,"name":"n","type":"t","threatType":"x"})",
+                   "invalid args `description` for command `agregar_control_personalizado`: "
+                   "command agregar_control_personalizado missing required key description"},
+        DecodeCase{
+            "eliminar_activo", R"({"id":"a\"b\\c\n\t\r\u0000\u001b\u0301é'"})",
+            R"(invalid args `id` for command `eliminar_activo`: invalid type: string "a\"b\\c\n\t\r\0\u{1b}\u{301}é'", expected i32)"},
+        DecodeCase{"login_usuario", R"({"email":"a"})",
+                   "invalid args `password` for command `login_usuario`: command login_usuario "
+                   "missing required key password"},
+        DecodeCase{"login_usuario", R"({"email":false})",
+                   "invalid args `email` for command `login_usuario`: invalid type: boolean "
+                   "`false`, expected a string"}));
+
+TEST_F(CommandTest, MissingUserIdOfCrearActivo) {
+  log_in_as(add_user("a@x.co"));
+  EXPECT_EQ(err("crear_activo", json::parse(std::string("{") + kActivo + "}")),
+            "invalid args `userId` for command `crear_activo`: command crear_activo missing "
+            "required key userId");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM activos"), 0);
+}
+
+TEST_F(CommandTest, IntegerBoundsAccepted) {
+  log_in_as(add_user("a@x.co"));
+  EXPECT_EQ(ok("eliminar_activo", {{"id", 2147483647}}), "null");
+  EXPECT_EQ(ok("eliminar_activo", {{"id", -2147483648LL}}), "null");
+  EXPECT_EQ(ok("eliminar_activo", {{"id", 4}, {"userId", "ignored"}}), "null");
+}
+
+TEST_F(CommandTest, OptionalDescriptionAbsentOrNull) {
+  std::int32_t user = add_user("a@x.co");
+  log_in_as(user);
+  std::int32_t asset = add_asset(user);
+  json args = {{"name", "n"},
+               {"type", "t"},
+               {"severity", "Alto"},
+               {"frecuencia", "Medio"},
+               {"assetId", asset}};
+  EXPECT_EQ(
+      ok("crear_amenaza", args),
+      R"({"id":11,"name":"n","description":null,"type_":"t","severity":"Alto","frecuencia":"Medio","asset_id":)" +
+          std::to_string(asset) + "}");
+  args["description"] = nullptr;
+  EXPECT_NE(ok("crear_amenaza", args).find(R"("description":null)"), std::string::npos);
+  args["description"] = "";
+  EXPECT_NE(ok("crear_amenaza", args).find(R"("description":"")"), std::string::npos);
+}
+
+TEST_F(CommandTest, EmptyTextsAreValid) {
+  std::int32_t user = add_user("a@x.co");
+  log_in_as(user);
+  json args = {{"name", ""},        {"type", ""},   {"category", ""},   {"owner", ""},
+               {"criticality", ""}, {"status", ""}, {"lastUpdate", ""}, {"userId", user}};
+  EXPECT_EQ(ok("crear_activo", args), "1");
+}
+
+TEST_F(CommandTest, BytesPayloadNamesTheFirstKey) {
+  auto reply = dispatch_command(registry_,
+                                shell::PageCommand{"get_activos_by_user", shell::RawBytes{{1, 2}}});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body,
+            "invalid args `userId` for command `get_activos_by_user`: command get_activos_by_user "
+            "expected a value for key userId but the IPC call used a bytes payload");
+}
+
+TEST_F(CommandTest, NamesMatchExactly) {
+  for (const char* name : {"Crear_activo", "crear_activo ", "", "x", "plugin:app|version"})
+    EXPECT_FALSE(dispatch_command(registry_, shell::PageCommand{name, json::object()})) << name;
+  EXPECT_EQ(command_names().size(), 18u);
+  for (auto name : command_names())
+    EXPECT_TRUE(dispatch_command(registry_, shell::PageCommand{std::string(name), json()}));
+}
+
+TEST(StateLookup, MissingStateNamesFieldAndCommand) {
+  shell::StateRegistry empty;
+  auto reply = dispatch_command(empty, shell::PageCommand{"eliminar_activo", json{{"id", "x"}}});
+  ASSERT_TRUE(reply);
+  EXPECT_FALSE(reply->resolved);
+  EXPECT_NE(reply->body.find("`state`"), std::string::npos);
+  EXPECT_NE(reply->body.find("eliminar_activo"), std::string::npos);
+}
+
+struct QuoteCase {
+  const char* text;
+  const char* quoted;
+};
+
+TEST(Description, StringEscapes) {
+  const QuoteCase cases[] = {
+      {"7", R"("7")"},
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"\n\r\t", R"("\n\r\t")"},
+      {"\x1b", R"("\u{1b}")"},
+      {"\x7f", R"("\u{7f}")"},
+      {"e\xcc\x81", R"("e\u{301}")"},     // combining acute accent
+      {"\xc2\xa0", R"("\u{a0}")"},        // no-break space
+      {"\xe2\x80\x8b", R"("\u{200b}")"},  // zero-width space
+      {"Físico ' 𝄞", R"("Físico ' 𝄞")"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quote_for_description(c.text), c.quoted) << c.text;
+  EXPECT_EQ(quote_for_description(std::string_view("\0", 1)), R"("\0")");
+}
+
+}  // namespace
+}  // namespace corvantis::commands::testing
