@@ -59,6 +59,14 @@ bool GlobPattern::matches(std::string_view text) const { return glob_match(patte
 
 bool is_builtin_command(std::string_view name) { return name.starts_with("plugin:"); }
 
+ExecutionContext context_of_page(std::string_view uri) {
+  if (!uri.starts_with(kAppOrigin)) return ExecutionContext::remote;
+  const auto rest = uri.substr(kAppOrigin.size());
+  return rest.empty() || rest[0] == '/' || rest[0] == '?' || rest[0] == '#'
+             ? ExecutionContext::local
+             : ExecutionContext::remote;
+}
+
 std::optional<std::string> check_builtin_access(const ResolvedGrant& grant,
                                                 std::string_view command,
                                                 std::string_view window_label,

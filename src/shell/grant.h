@@ -26,6 +26,9 @@ class GlobPattern {
 // Where the calling page came from: the program's own origin, or anywhere else.
 enum class ExecutionContext { local, remote };
 
+inline constexpr std::string_view kAppScheme = "corvantis";
+inline constexpr std::string_view kAppOrigin = "corvantis://app";
+
 struct AllowedCommand {
   std::vector<GlobPattern> windows;
   std::vector<GlobPattern> webviews;
@@ -52,6 +55,9 @@ struct AccessControl {
 };
 
 bool is_builtin_command(std::string_view name);
+
+// The application's own origin ("corvantis://app/...") is local; any other page is remote.
+ExecutionContext context_of_page(std::string_view uri);
 
 inline std::string command_not_allowed_text(std::string_view name) {
   return "Command " + std::string(name) + " not allowed by ACL";

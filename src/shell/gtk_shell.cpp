@@ -65,7 +65,7 @@ struct WindowState {
 };
 
 bool has_app_origin(const char* uri) {
-  return uri != nullptr && g_str_has_prefix(uri, (std::string(kAppOrigin) + "/").c_str());
+  return uri != nullptr && context_of_page(uri) == ExecutionContext::local;
 }
 
 fs::path download_dir() {
@@ -261,10 +261,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   auto* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  // The window shows only the application's own pages; blob: and data: carry the page's downloads.
+  // Every frame shows only the application's own pages, so every sender of a command is of the
+  // own origin; blob: (created by those pages) carries the page's downloads.
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
-      !(has_app_origin(uri) || g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "data:") ||
-        g_str_has_prefix(uri, "about:"))) {
+      !(has_app_origin(uri) || g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "about:"))) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -356,10 +356,12 @@ WebKitWebContext* Application::Impl::ensure_web_context() {
   web_context = webkit_web_context_new_with_website_data_manager(data_manager);
   g_object_unref(data_manager);
 
-  webkit_web_context_register_uri_scheme(web_context, kAppScheme, serve_request, this, nullptr);
+  webkit_web_context_register_uri_scheme(web_context, std::string(kAppScheme).c_str(),
+                                         serve_request, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
+  const std::string scheme(kAppScheme);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), this);
   return web_context;
 }
@@ -457,9 +459,8 @@ std::string Application::Impl::answer_message(WindowState& window, const std::st
   const std::string name = parsed["command"].get<std::string>();
   // Only the application's own pages may talk to it; anything else is a sender the grant does
   // not name.
-  const auto origin = has_app_origin(webkit_web_view_get_uri(window.view))
-                          ? ExecutionContext::local
-                          : ExecutionContext::remote;
+  const char* page = webkit_web_view_get_uri(window.view);
+  const auto origin = page ? context_of_page(page) : ExecutionContext::remote;
 
   PageCommand command{name, json::object()};
   if (parsed.contains("bytes") && parsed["bytes"].is_array()) {

@@ -12,10 +12,6 @@
 
 namespace corvantis::shell {
 
-// The scheme of the application's own origin; pages load from kAppOrigin.
-inline constexpr const char* kAppScheme = "corvantis";
-inline constexpr const char* kAppOrigin = "corvantis://app";
-
 struct ShellError {
   std::string message;
 };

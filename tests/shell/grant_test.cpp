@@ -68,6 +68,23 @@ TEST(Grant, AllowsOnlyListedCommandsForMatchingWindowAndLocalOrigin) {
   }
 }
 
+TEST(Grant, OnlyTheOwnOriginIsLocal) {
+  const std::pair<const char*, ExecutionContext> cases[] = {
+      {"corvantis://app/index.html", ExecutionContext::local},
+      {"corvantis://app/", ExecutionContext::local},
+      {"corvantis://app", ExecutionContext::local},
+      {"corvantis://app/index.html#x", ExecutionContext::local},
+      {"corvantis://apple/index.html", ExecutionContext::remote},
+      {"corvantis://app.evil/index.html", ExecutionContext::remote},
+      {"corvantis://other/index.html", ExecutionContext::remote},
+      {"http://localhost:5173/", ExecutionContext::remote},
+      {"file:///tmp/index.html", ExecutionContext::remote},
+      {"data:text/html,x", ExecutionContext::remote},
+      {"", ExecutionContext::remote},
+  };
+  for (const auto& [uri, context] : cases) EXPECT_EQ(context_of_page(uri), context) << uri;
+}
+
 TEST(Grant, DenyWinsOverAllow) {
   auto grant = grant_for_main({"plugin:window|title"});
   grant.denied["plugin:window|title"] = grant.allowed["plugin:window|title"];
