@@ -31,6 +31,7 @@ class JsonWriter {
   JsonWriter& real(double number);
   JsonWriter& null();
 
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
   const std::string& text() const { return out_; }
   std::string take() { return std::move(out_); }
 

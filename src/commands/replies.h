@@ -44,6 +44,7 @@ std::string reply_json(const Record& record) {
 template <class Record>
 std::string reply_json(const std::vector<Record>& records) {
   JsonWriter out;
+  out.reserve(records.size() * 192);
   out.begin_array();
   for (const auto& record : records) write_record(out, record);
   out.end_array();
