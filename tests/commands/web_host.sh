@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# corvantis-web-host: the start page carries the bridge, /invoke answers like corvantis-cmd, and
+# requests naming another host are refused.
+set -euo pipefail
+host="$1"
+dir="$(mktemp -d)"
+"$host" --port 0 --db "$dir/velmora.db" >"$dir/out" 2>"$dir/err" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true; rm -rf "$dir"' EXIT
+for _ in $(seq 50); do grep -q listening "$dir/out" && break; sleep 0.1; done
+port="$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$dir/out")"
+[ -n "$port" ] || { cat "$dir/err"; exit 1; }
+
+# request METHOD PATH [BODY] [HOST]: prints the whole response.
+request() {
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  local body="${3:-}"
+  printf '%s %s HTTP/1.1\r\nHost: %s\r\nContent-Type: application/json\r\nContent-Length: %d\r\n\r\n%s' \
+    "$1" "$2" "${4:-127.0.0.1:$port}" "${#body}" "$body" >&3
+  cat <&3
+  exec 3<&-
+}
+expect() {  # expect NAME NEEDLE RESPONSE
+  case "$3" in *"$2"*) ;; *) echo "$1: missing $2 in:"; echo "$3"; exit 1 ;; esac
+}
+
+page="$(request GET /)"
+expect start-page "200 OK" "$page"
+expect start-page "window, '__CORVANTIS__'" "$page"
+expect invoke-ok '{"ok":[{"id":32,' "$(request POST /invoke '{"cmd":"obtener_controles_por_tipo","args":{"threatType":"Accidental"}}')"
+expect invoke-err '{"err":"Acceso denegado"}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
+expect not-found '{"err":"Command nada not found"}' "$(request POST /invoke '{"cmd":"nada","args":{}}')"
+expect acl '{"err":"Command plugin:app|version not allowed by ACL"}' "$(request POST /invoke '{"cmd":"plugin:app|version"}')"
+expect other-host "403" "$(request GET / '' "evil.example:$port")"
+expect missing "404" "$(request GET /no-such-file.js)"
