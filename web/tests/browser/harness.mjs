@@ -1,12 +1,13 @@
 // Starts a command host on a free port with a fresh database and drives the
 // system Chromium against it.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import * as XLSX from 'xlsx';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -97,8 +98,14 @@ export async function openPage(browser, url) {
   const page = await context.newPage();
   const consola = [];
   const enviados = [];
+  const dialogos = [];
+  // Dialogs are dismissed unless a test sets its own answer.
+  let responder = (d) => d.dismiss();
   page.on('console', (m) => consola.push(m.text()));
-  page.on('dialog', (d) => d.dismiss());
+  page.on('dialog', (d) => {
+    dialogos.push({ type: d.type(), message: d.message() });
+    return responder(d);
+  });
   page.on('request', (r) => {
     if (r.method() !== 'POST' || new URL(r.url()).pathname !== '/invoke') return;
     const cuerpo = JSON.parse(r.postData() ?? '{}');
@@ -106,7 +113,16 @@ export async function openPage(browser, url) {
   });
   await page.goto(`${url}/`);
   await page.getByText('Dashboard de Riesgos').waitFor();
-  return { context, page, consola, comandos: async () => [...enviados] };
+  return {
+    context,
+    page,
+    consola,
+    dialogos,
+    comandos: async () => [...enviados],
+    responderDialogos(fn) {
+      responder = fn;
+    },
+  };
 }
 
 export function invoke(page, command, args = {}) {
@@ -161,4 +177,45 @@ export async function areaActiva(page) {
       .map((e) => e.querySelector('p').textContent.trim()),
   );
   return activas.join('|');
+}
+
+// Clicks `boton` and waits for the download it starts: its suggested name and the workbook in it.
+export async function descargarLibro(page, boton) {
+  const [descarga] = await Promise.all([page.waitForEvent('download'), boton.click()]);
+  const bytes = readFileSync(await descarga.path());
+  return { nombre: descarga.suggestedFilename(), libro: XLSX.read(bytes, { type: 'buffer' }) };
+}
+
+// The rows of a sheet as arrays of cell texts, and whether every cell is a text cell.
+export function filasHoja(hoja) {
+  const celdas = Object.keys(hoja).filter((k) => !k.startsWith('!'));
+  return {
+    filas: XLSX.utils.sheet_to_json(hoja, { header: 1, raw: false, defval: '' }),
+    soloTexto: celdas.every((k) => hoja[k].t === 's'),
+  };
+}
+
+// Logs in through the login modal and waits for the account to show in the column.
+export async function entrar(page, c) {
+  await abrirLogin(page);
+  await enviarLogin(page, c.email, c.password);
+  await page.locator('nav').getByText(c.email, { exact: true }).waitFor();
+}
+
+export async function irA(page, area) {
+  await page.locator('nav li', { hasText: area }).click();
+}
+
+// Today's calendar date in UTC, as the page writes it.
+export function fechaHoyUTC() {
+  return new Date().toISOString().slice(0, 10);
+}
+
+// Waits until `cond()` holds (for things the page does outside the DOM, such as dialogs).
+export async function esperar(cond, limiteMs = 5000) {
+  const fin = Date.now() + limiteMs;
+  while (!(await cond())) {
+    if (Date.now() > fin) throw new Error('condition not met in time');
+    await new Promise((r) => setTimeout(r, 20));
+  }
 }
