@@ -43,6 +43,20 @@ done
 import -window "$wid" "$tmp/shot.png" 2>/dev/null && cp "$tmp/shot.png" "${WINDOW_TEST_SHOT:-/dev/null}" 2>/dev/null
 check "page is rendered ($colours colours)" '[ "${colours:-0}" -gt 50 ]'
 
+# Keyboard zoom is off: once the page stands still, the zoom shortcuts change no pixel (the
+# overlay scrollbar at the right edge fades by itself and is left out).
+shot() { import -window "$wid" png:- 2>/dev/null | convert - -crop 780x600+0+0 +repage "$1"; }
+xdotool windowfocus --sync "$wid" 2>/dev/null
+for _ in $(seq 1 20); do
+  shot "$tmp/a.png"; sleep 0.5; shot "$tmp/b.png"
+  [ "$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1)" = 0 ] && break
+done
+xdotool key ctrl+plus ctrl+plus ctrl+equal ctrl+minus ctrl+minus ctrl+minus 2>/dev/null
+sleep 1
+shot "$tmp/c.png"
+changed=$(compare -metric AE "$tmp/b.png" "$tmp/c.png" null: 2>&1)
+check "zoom shortcuts change nothing ($changed pixels)" '[ "$changed" = 0 ]'
+
 close_and_wait
 rc=$?
 check "status 0 after closing the window (got $rc)" '[ $rc -eq 0 ]'
