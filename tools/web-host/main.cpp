@@ -1,5 +1,6 @@
 // corvantis-web-host --port PORT --db PATH [--dist DIR]: the page and its commands over HTTP on
 // 127.0.0.1, for browser tests and for working on the page in a browser. Not part of the program.
+// --port 0 picks a free port; the first line on standard output names the address.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "cmd/request_line.h"
 #include "commands/dispatch.h"
@@ -187,8 +189,12 @@ int main(int argc, char** argv) {
       std::perror("accept");
       return 1;
     }
-    host.serve(client);
-    ::shutdown(client, SHUT_WR);
-    ::close(client);
+    // One thread per connection, so an idle speculative connection of the browser holds up no
+    // other request; commands still run one at a time under the DbState lock.
+    std::thread([&host, client] {
+      host.serve(client);
+      ::shutdown(client, SHUT_WR);
+      ::close(client);
+    }).detach();
   }
 }
