@@ -219,3 +219,9 @@ export async function esperar(cond, limiteMs = 5000) {
     await new Promise((r) => setTimeout(r, 20));
   }
 }
+
+// Logs out through the account menu of the column.
+export async function salir(page) {
+  await page.locator('nav svg').last().click();
+  await page.getByRole('button', { name: 'Cerrar Sesión' }).click();
+}

@@ -1,6 +1,6 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { cuentaNueva, entrar, esperar, invoke, irA, launchBrowser, openPage, startHost } from './harness.mjs';
+import { cuentaNueva, entrar, esperar, invoke, irA, launchBrowser, openPage, salir, startHost } from './harness.mjs';
 
 let host;
 let browser;
@@ -153,5 +153,10 @@ describe('Analisis Riesgo screen', () => {
         { command: 'obtener_amenazas_por_activo', args: { assetId: idBodega } },
       ],
     );
+
+    await salir(page);
+    await page.getByText('No se encontraron activos').waitFor();
+    assert.equal(await page.getByText('🖥️ Información del Activo').count(), 0);
+    assert.equal(await page.getByText('🎯 Matriz de valoracion de Riesgo (4x4)').count(), 0);
   });
 });
