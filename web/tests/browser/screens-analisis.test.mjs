@@ -74,11 +74,21 @@ describe('Analisis Riesgo screen', () => {
       });
     const idBase = await activo('Base de datos', 'Digital', 'Alto');
     const idBodega = await activo('Bodega', 'Físico', 'Bajo');
-    for (const n of ['Router', 'Cámara', 'Oficina central']) await activo(n, 'Físico', 'Medio');
+    const idRouter = await activo('Router', 'Físico', 'Medio');
+    for (const n of ['Cámara', 'Oficina central']) await activo(n, 'Físico', 'Medio');
     const amenaza = (name, severity, frecuencia) =>
       invoke(page, 'crear_amenaza', { name, description: 'd-' + name, type: 'Técnica', severity, frecuencia, assetId: idBase });
     await amenaza('Inyección SQL', 'Crítico', 'Medio');
     await amenaza('Fallo de disco', 'Medio', 'Bajo');
+    // Stored in lower case: the list normalises it, the percentage weighs it like "Bajo".
+    await invoke(page, 'crear_amenaza', {
+      name: 'Escaneo',
+      description: null,
+      type: 'Humana',
+      severity: 'alto',
+      frecuencia: 'Alto',
+      assetId: idRouter,
+    });
 
     await entrar(page, c);
     // The root view's own load after the login, before this screen's.
@@ -134,6 +144,11 @@ describe('Analisis Riesgo screen', () => {
     assert.ok(await page.getByText('0%', { exact: true }).isVisible());
     assert.equal((await matriz(page)).linea, 'Frecuencia 1 × Severidad 1 = 1');
 
+    await tarjetas(page).filter({ hasText: 'Router' }).click();
+    await page.getByText('🚨 Amenazas Identificadas (1)').waitFor();
+    assert.deepEqual(await amenazas(page), [['Escaneo', 'Alto']]);
+    assert.ok(await page.getByText('25%', { exact: true }).isVisible());
+
     // Paging wraps around.
     const [izq, der] = [page.locator('div.relative.px-12 > button').first(), page.locator('div.relative.px-12 > button').last()];
     await der.click();
@@ -144,13 +159,14 @@ describe('Analisis Riesgo screen', () => {
     assert.deepEqual(await nombresTarjetas(page), ['Oficina central']);
 
     // The screen only reads: its own asset list, then the chosen assets' threats.
-    await esperar(async () => (await comandos()).slice(antes).length >= 3);
+    await esperar(async () => (await comandos()).slice(antes).length >= 4);
     assert.deepEqual(
       (await comandos()).slice(antes),
       [
         { command: 'get_activos_by_user', args: { userId: u.id } },
         { command: 'obtener_amenazas_por_activo', args: { assetId: idBase } },
         { command: 'obtener_amenazas_por_activo', args: { assetId: idBodega } },
+        { command: 'obtener_amenazas_por_activo', args: { assetId: idRouter } },
       ],
     );
 
