@@ -75,7 +75,7 @@ void run_command(benchmark::State& state, const char* name, const nlohmann::json
   auto& f = fixture();
   corvantis::shell::PageCommand command{name, args};
   for (auto _ : state) {
-    auto reply = dispatch_command(f.registry(), command);
+    auto reply = corvantis::commands::dispatch_command(f.registry(), command);
     if (!reply || !reply->resolved) state.SkipWithError(reply ? reply->body.c_str() : "not found");
     benchmark::DoNotOptimize(reply);
   }

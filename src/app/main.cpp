@@ -44,7 +44,7 @@ std::optional<shell::AppContext> build_context_on_thread() {
 
 [[noreturn]] void run_application() {
   auto builder = shell::Builder::default_builder();
-  builder.setup(setup_database).invoke_handler(dispatch_command);
+  builder.setup(setup_database).invoke_handler(commands::dispatch_command);
 
   auto context = build_context_on_thread();
   if (!context) fatal_startup("the generated application context failed during its creation");

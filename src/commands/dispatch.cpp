@@ -195,11 +195,8 @@ std::string state_missing_text(std::string_view command) {
 
 std::span<const std::string_view> command_names() { return kNames; }
 
-}  // namespace corvantis::commands
-
-std::optional<corvantis::shell::CommandReply> dispatch_command(
-    const corvantis::shell::StateRegistry& registry, const corvantis::shell::PageCommand& command) {
-  using namespace corvantis::commands;
+std::optional<shell::CommandReply> dispatch_command(const shell::StateRegistry& registry,
+                                                    const shell::PageCommand& command) {
   const CommandEntry* entry = find_command(command.name);
   if (entry == nullptr) return std::nullopt;
   auto* state = registry.get<DbState>();
@@ -217,3 +214,5 @@ std::optional<corvantis::shell::CommandReply> dispatch_command(
   }
   fatal("A command failed with an unexpected error");
 }
+
+}  // namespace corvantis::commands

@@ -13,8 +13,8 @@ namespace corvantis::commands {
 // The command names, in registration order.
 std::span<const std::string_view> command_names();
 
-}  // namespace corvantis::commands
-
 // No value when the name is none of the eighteen (the shell answers "Command {name} not found").
-std::optional<corvantis::shell::CommandReply> dispatch_command(
-    const corvantis::shell::StateRegistry& registry, const corvantis::shell::PageCommand& command);
+std::optional<shell::CommandReply> dispatch_command(const shell::StateRegistry& registry,
+                                                    const shell::PageCommand& command);
+
+}  // namespace corvantis::commands

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "cmd/request_line.h"
-#include "commands/dispatch.h"
 #include "commands/state.h"
 #include "db/database.h"
 #include "shell/state_registry.h"
@@ -27,16 +26,7 @@ int main(int argc, char** argv) {
 
   std::string line;
   while (std::getline(std::cin, line)) {
-    std::string answer;
-    if (auto command = corvantis::tools::parse_request(line)) {
-      auto reply = dispatch_command(registry, *command);
-      answer = corvantis::tools::answer_line(
-          reply ? *reply
-                : corvantis::shell::CommandReply::reject(
-                      corvantis::shell::command_not_found_text(command->name)));
-    } else {
-      answer = corvantis::tools::bad_request_line();
-    }
+    std::string answer = corvantis::tools::answer_request(registry, line);
     answer += '\n';
     std::fwrite(answer.data(), 1, answer.size(), stdout);
     std::fflush(stdout);

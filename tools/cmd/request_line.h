@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/ipc.h"
+#include "shell/state_registry.h"
 
 namespace corvantis::tools {
 
@@ -18,5 +19,9 @@ std::string answer_line(const shell::CommandReply& reply);
 
 // The text for a line that is not a request.
 std::string bad_request_line();
+
+// Runs one request line through the program's dispatcher and gives the answer line. A headless
+// caller is no window, so the grant allows it none of the shell's built-in commands.
+std::string answer_request(const shell::StateRegistry& registry, std::string_view line);
 
 }  // namespace corvantis::tools

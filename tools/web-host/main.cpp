@@ -24,7 +24,6 @@
 
 namespace {
 
-using corvantis::shell::CommandReply;
 using corvantis::tools::HttpRequest;
 using corvantis::tools::HttpResponse;
 
@@ -80,19 +79,7 @@ struct Host {
     if (type == request.headers.end() || !type->second.starts_with("application/json"))
       return {415, "text/plain; charset=utf-8", "expected application/json"};
     if (!own_origin(request)) return {403, "text/plain; charset=utf-8", "forbidden"};
-    std::string line;
-    if (auto command = corvantis::tools::parse_request(request.body)) {
-      std::optional<CommandReply> reply;
-      if (command->name.starts_with("plugin:"))
-        reply = CommandReply::reject("Command " + command->name + " not allowed by ACL");
-      else
-        reply = dispatch_command(registry, *command);
-      if (!reply)
-        reply = CommandReply::reject(corvantis::shell::command_not_found_text(command->name));
-      line = corvantis::tools::answer_line(*reply);
-    } else {
-      line = corvantis::tools::bad_request_line();
-    }
+    const std::string line = corvantis::tools::answer_request(registry, request.body);
     return {200, "application/json", line};
   }
 
