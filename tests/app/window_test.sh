@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program in a virtual display with a fresh HOME: window, notice, database, a page that
-# is not blank, and status 0 when the window is closed; then a second start that prints nothing.
+# is not blank, and status 0 when the window is closed; then a second start that prints nothing
+# and logs an account in through the page.
 set -u
-program=$1 probe=$2
+program=$1 probe=$2 cmd_host=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/data
@@ -66,11 +67,44 @@ tables=$("$probe" tables "$db" | tr '\n' ' ')
 check "six tables ($tables)" \
   '[ "$tables" = "activos controls controls_applied threat_controls threats users " ]'
 
-# Second start: the file is there, nothing is printed.
+# Second start: the file is there, nothing is printed. An account registered beforehand logs in
+# through the page: the login modal opens over the Home screen and closes once the login succeeds.
+echo '{"cmd":"registrar_usuario","args":{"email":"ana@example.com","password":"clave-1","nombreEmpresa":"Brellik","nit":"900"}}' |
+  "$cmd_host" "$db" >"$tmp/register" 2>&1
+check "account registered ($(cat "$tmp/register"))" '[ "$(cat "$tmp/register")" = "{\"ok\":null}" ]'
 "$program" >"$tmp/out2" 2>"$tmp/err2" &
 pid=$!
 if find_window; then
+  region() { import -window "$wid" png:- 2>/dev/null | convert - -crop "$1" +repage "$2"; }
+  differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
+  heading=220x50+220+15 corner=196x70+0+530
+  for _ in $(seq 1 40); do
+    region $heading "$tmp/heading0.png"
+    [ "$(convert "$tmp/heading0.png" -format %k info:)" -gt 2 ] && break
+    sleep 0.25
+  done
   sleep 1
+  region $heading "$tmp/heading0.png"; region $corner "$tmp/corner0.png"
+  xdotool mousemove --window "$wid" 32 568 click 1
+  sleep 1
+  region $heading "$tmp/heading1.png"
+  import -window "$wid" "$tmp/modal.png" 2>/dev/null
+  check "login modal dims the screen" 'differs "$tmp/heading0.png" "$tmp/heading1.png"'
+  xdotool mousemove --window "$wid" 400 247 click 1 type --delay 20 'ana@example.com'
+  xdotool mousemove --window "$wid" 400 329 click 1 type --delay 20 'clave-1'
+  xdotool key Return
+  for _ in $(seq 1 20); do
+    sleep 0.5
+    region $heading "$tmp/heading2.png"
+    differs "$tmp/heading0.png" "$tmp/heading2.png" || break
+  done
+  region $corner "$tmp/corner2.png"
+  import -window "$wid" "$tmp/logged-in.png" 2>/dev/null
+  cp "$tmp/logged-in.png" "${WINDOW_TEST_LOGIN_SHOT:-/dev/null}" 2>/dev/null
+  check "login modal closed after the login" '! differs "$tmp/heading0.png" "$tmp/heading2.png"'
+  check "account corner shows the account" 'differs "$tmp/corner0.png" "$tmp/corner2.png"'
+  colours=$(convert "$tmp/logged-in.png" -format %k info: 2>/dev/null)
+  check "logged-in page is not blank ($colours colours)" '[ "${colours:-0}" -gt 50 ]'
   close_and_wait
   rc=$?
   check "second start ends with 0 (got $rc)" '[ $rc -eq 0 ]'
