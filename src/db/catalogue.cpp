@@ -117,32 +117,37 @@ std::span<const CatalogueThreat> catalogue_threats() { return kThreats; }
 std::span<const CatalogueControl> catalogue_controls() { return kControls; }
 std::span<const CatalogueLink> catalogue_links() { return kLinks; }
 
-std::string threat_seed_text() {
-  std::string sql = "INSERT INTO threats (name, description, type, severity, frecuencia, asset_id)";
-  sql += kIndent;
-  sql += "VALUES";
+namespace {
+// One INSERT of every row: `head`, then each row's parenthesised literals on a line of its own.
+template <class Rows, class Literals>
+std::string insert_all(std::string sql, const Rows& rows, Literals literals_of) {
   bool first = true;
-  for (const auto& threat : kThreats) {
+  for (const auto& row : rows) {
     sql += first ? "" : ",";
     first = false;
     sql += kIndent;
-    sql += "(" + literal(threat.name) + ", " + literal(threat.description) + ", " +
-           literal(threat.type) + ", " + literal(threat.severity) + ", 'Activa', NULL)";
+    sql += "(" + literals_of(row) + ")";
   }
   return sql + ";";
 }
+}  // namespace
+
+std::string threat_seed_text() {
+  return insert_all(
+      "INSERT INTO threats (name, description, type, severity, frecuencia, asset_id)" +
+          std::string(kIndent) + "VALUES",
+      kThreats, [](const CatalogueThreat& t) {
+        return literal(t.name) + ", " + literal(t.description) + ", " + literal(t.type) + ", " +
+               literal(t.severity) + ", 'Activa', NULL";
+      });
+}
 
 std::string control_seed_text() {
-  std::string sql = "INSERT INTO controls (name, description, type, threat_type) VALUES";
-  bool first = true;
-  for (const auto& control : kControls) {
-    sql += first ? "" : ",";
-    first = false;
-    sql += kIndent;
-    sql += "(" + literal(control.name) + ", " + literal(control.description) + ", " +
-           literal(control.type) + ", " + literal(control.threat_type) + ")";
-  }
-  return sql + ";";
+  return insert_all("INSERT INTO controls (name, description, type, threat_type) VALUES", kControls,
+                    [](const CatalogueControl& c) {
+                      return literal(c.name) + ", " + literal(c.description) + ", " +
+                             literal(c.type) + ", " + literal(c.threat_type);
+                    });
 }
 
 std::string link_text() {
