@@ -69,7 +69,7 @@ export default function LoginModal({ onClose, onSignup, onLoginSuccess }) {
         </button>
       </form>
       <p className="mt-4 text-center text-sm text-zinc-400">
-        ¿No tienes una cuenta?{' '}
+        {'¿No tienes una cuenta? '}
         <button type="button" onClick={onSignup} className="text-blue-500 hover:underline">
           Registrarse
         </button>

@@ -6,7 +6,6 @@ export default function ModalFrame({ onClose, children }) {
       <div className="relative w-full max-w-sm rounded-lg bg-zinc-800 p-8 text-white shadow-lg">
         <button
           type="button"
-          aria-label="Cerrar"
           onClick={onClose}
           className="absolute top-2 right-3 text-2xl text-gray-400 hover:text-gray-700"
         >

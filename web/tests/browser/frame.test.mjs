@@ -39,6 +39,26 @@ function sinClave(consola, clave) {
 }
 
 describe('page frame', () => {
+  it('serves the start page with its fixed head and one empty root', async () => {
+    const html = await (await fetch(`${host.url}/index.html`)).text();
+    assert.match(html, /^<!doctype html>\s*<html lang="en">/i);
+    const cabeza = html.slice(html.indexOf('<head>'), html.indexOf('</head>'));
+    const orden = [
+      '<meta charset="UTF-8" />',
+      '<link rel="icon" type="image/svg+xml" href="/favicon.svg" />',
+      '<meta name="viewport" content="width=device-width, initial-scale=1.0" />',
+      '<title>Corvantis</title>',
+      '<script type="module" crossorigin src="/assets/index-KvNMthZx.js"></script>',
+      '<link rel="stylesheet" crossorigin href="/assets/index-YZKtvWin.css">',
+    ].map((t) => cabeza.indexOf(t));
+    assert.ok(orden.every((i, k) => i >= 0 && (k === 0 || i > orden[k - 1])), String(orden));
+    const cuerpo = html.slice(html.indexOf('<body>') + 6, html.indexOf('</body>'));
+    assert.equal(cuerpo.trim(), '<div id="root"></div>');
+    for (const ruta of ['/assets/index-KvNMthZx.js', '/assets/index-YZKtvWin.css', '/favicon.svg']) {
+      assert.equal((await fetch(`${host.url}${ruta}`)).status, 200, ruta);
+    }
+  });
+
   it('starts on Home, logged out, without sending a command', async () => {
     const { page, comandos } = await sesion();
     assert.equal(await areaActiva(page), 'Home');
@@ -146,8 +166,12 @@ describe('page frame', () => {
   it('closing a modal with × discards what was typed', async () => {
     const { page } = await sesion();
     await abrirLogin(page);
+    assert.equal(
+      await page.getByText('¿No tienes una cuenta?').evaluate((p) => p.firstChild.textContent),
+      '¿No tienes una cuenta? ',
+    );
     await page.getByPlaceholder('Ingresa tu email').fill('a@b.test');
-    await page.getByRole('button', { name: 'Cerrar' }).click();
+    await page.getByRole('button', { name: '×', exact: true }).click();
     assert.equal(await page.getByPlaceholder('Ingresa tu email').count(), 0);
     await abrirLogin(page);
     assert.equal(await page.getByPlaceholder('Ingresa tu email').inputValue(), '');
@@ -178,7 +202,7 @@ describe('page frame', () => {
     for (const t of ['Email:', 'Empresa:', 'NIT:', c.email, c.nombreEmpresa, c.nit]) {
       assert.ok(await page.getByText(t, { exact: true }).last().isVisible(), t);
     }
-    await page.getByRole('button', { name: 'Cerrar' }).click();
+    await page.getByRole('button', { name: '×', exact: true }).click();
     assert.equal(await page.getByText('Perfil de Usuario').count(), 0);
     sinClave(consola, c.password);
   });
