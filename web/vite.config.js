@@ -14,7 +14,15 @@ export default defineConfig({
     chunkSizeWarningLimit: 1024,
     modulePreload: { polyfill: false },
     rollupOptions: {
-      output: { inlineDynamicImports: true },
+      // The start page names its script and stylesheet by these fixed paths.
+      output: {
+        inlineDynamicImports: true,
+        entryFileNames: 'assets/index-KvNMthZx.js',
+        assetFileNames: (asset) =>
+          asset.names?.some((n) => n.endsWith('.css'))
+            ? 'assets/index-YZKtvWin.css'
+            : 'assets/[name]-[hash][extname]',
+      },
     },
   },
   test: {
