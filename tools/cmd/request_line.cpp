@@ -6,7 +6,35 @@
 
 namespace corvantis::tools {
 
+namespace {
+
+// Nesting depth of a JSON text, counting brackets outside strings. Deeper values are refused
+// before parsing: copying or freeing them recurses once per level and would exhaust the stack.
+bool nested_deeper_than(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<shell::PageCommand> parse_request(std::string_view line) {
+  if (nested_deeper_than(line, kMaxRequestDepth)) return std::nullopt;
   auto request = nlohmann::json::parse(line.begin(), line.end(), nullptr, false);
   if (request.is_discarded() || !request.is_object()) return std::nullopt;
   auto name = request.find("cmd");

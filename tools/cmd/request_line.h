@@ -11,6 +11,9 @@
 
 namespace corvantis::tools {
 
+// Deepest nesting of arrays and objects a request line may carry; deeper lines are no request.
+inline constexpr std::size_t kMaxRequestDepth = 128;
+
 // The page command a line asks for, or nothing when the line is not such an object.
 std::optional<shell::PageCommand> parse_request(std::string_view line);
 
