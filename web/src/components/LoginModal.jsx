@@ -39,6 +39,7 @@ export default function LoginModal({ onClose, onSignup, onLoginSuccess }) {
           <input
             id="login-email"
             type="email"
+            autoComplete="username"
             placeholder="Ingresa tu email"
             required
             value={email}
@@ -53,6 +54,7 @@ export default function LoginModal({ onClose, onSignup, onLoginSuccess }) {
           <input
             id="login-password"
             type="password"
+            autoComplete="current-password"
             placeholder="Ingresa tu contraseña"
             required
             value={password}

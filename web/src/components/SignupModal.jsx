@@ -36,6 +36,7 @@ export default function SignupModal({ onClose, onLogin }) {
       <form onSubmit={handleSubmit} className="flex flex-col gap-4">
         <input
           type="email"
+          autoComplete="username"
           placeholder="Correo electrónico"
           required
           value={email}
@@ -44,6 +45,7 @@ export default function SignupModal({ onClose, onLogin }) {
         />
         <input
           type="password"
+          autoComplete="new-password"
           placeholder="Contraseña"
           required
           value={password}

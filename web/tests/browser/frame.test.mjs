@@ -122,6 +122,8 @@ describe('page frame', () => {
     assert.ok(consola.some((l) => l.startsWith('Registrando usuario:')));
     assert.ok(consola.some((l) => l.startsWith('Usuario logueado:')));
     assert.ok(consola.some((l) => l.startsWith('Cargando activos para el usuario:')));
+    // The password fields say what they hold, so the web view adds no warnings of its own.
+    assert.deepEqual(consola.filter((l) => l.startsWith('[DOM]')), []);
     sinClave(consola, c.password);
   });
 
