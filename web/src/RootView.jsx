@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import Sidebar from './components/Sidebar.jsx';
 import HomeDashboard from './screens/home/HomeDashboard.jsx';
 import ActivosPage from './screens/activos/ActivosPage.jsx';
@@ -15,8 +15,13 @@ export default function RootView() {
   // The login reply carries no credential, so logging it is safe.
   console.log('Usuario actual:', user);
 
+  // The user whose replies still count; a reload that comes back after a
+  // logout must not refill the list of a logged-out page.
+  const usuarioVigente = useRef(null);
+
   // Logging out empties the list in the same render, without a command.
   const cambiarUsuario = useCallback((nuevo) => {
+    usuarioVigente.current = nuevo;
     if (!nuevo) setActivos([]);
     setUser(nuevo);
   }, []);
@@ -40,7 +45,9 @@ export default function RootView() {
     if (!user) return;
     console.log('Recargando activos para el usuario:', user.id);
     invokeCommand('get_activos_by_user', { userId: user.id })
-      .then((lista) => setActivos(Array.isArray(lista) ? lista : []))
+      .then((lista) => {
+        if (usuarioVigente.current === user) setActivos(Array.isArray(lista) ? lista : []);
+      })
       .catch((error) => console.error('Error al recargar activos:', error));
   }, [user]);
 
