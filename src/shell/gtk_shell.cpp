@@ -112,7 +112,10 @@ struct Application::Impl {
 
 namespace {
 
-CommandReply reply_json(const json& value) { return CommandReply::resolve(value.dump()); }
+// Texts that are not UTF-8 (a window title set by the system, say) must not end the process.
+CommandReply reply_json(const json& value) {
+  return CommandReply::resolve(value.dump(-1, ' ', false, json::error_handler_t::replace));
+}
 
 // The shell's built-in commands. Whether a page may call one is the grant's decision.
 using Builtin = std::function<CommandReply(Application::Impl&, WindowState&, const json&)>;
@@ -451,26 +454,14 @@ CommandReply Application::Impl::run_builtin(WindowState& window, const std::stri
 }
 
 std::string Application::Impl::answer_message(WindowState& window, const std::string& message) {
-  json parsed = json::parse(message, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("command") ||
-      !parsed["command"].is_string()) {
-    return "Emalformed command message";
-  }
-  const std::string name = parsed["command"].get<std::string>();
+  auto parsed = parse_page_message(message);
+  if (auto* error = std::get_if<std::string>(&parsed)) return "E" + *error;
+  PageCommand& command = std::get<PageCommand>(parsed);
+  const std::string& name = command.name;
   // Only the application's own pages may talk to it; anything else is a sender the grant does
   // not name.
   const char* page = webkit_web_view_get_uri(window.view);
   const auto origin = page ? context_of_page(page) : ExecutionContext::remote;
-
-  PageCommand command{name, json::object()};
-  if (parsed.contains("bytes") && parsed["bytes"].is_array()) {
-    RawBytes raw;
-    for (const auto& b : parsed["bytes"])
-      raw.bytes.push_back(b.is_number_unsigned() ? b.get<std::uint8_t>() : 0);
-    command.payload = std::move(raw);
-  } else if (parsed.contains("args")) {
-    command.payload = parsed["args"];
-  }
 
   CommandReply reply;
   if (is_builtin_command(name)) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -38,6 +39,16 @@ struct CommandReply {
 // The program's dispatcher: no value when the command name is not one of the program's.
 using Dispatcher =
     std::function<std::optional<CommandReply>(const StateRegistry&, const PageCommand&)>;
+
+// Deepest nesting of arrays and objects a page message may carry. Deeper values are refused
+// before they are parsed: copying or writing one recurses once per level.
+inline constexpr std::size_t kMaxMessageDepth = 128;
+
+inline constexpr std::string_view kMalformedMessageText = "malformed command message";
+
+// Decodes one message of the page's bridge: {"command": NAME, "args": VALUE} or
+// {"command": NAME, "bytes": [0..255, ...]}. Anything else gives kMalformedMessageText.
+std::variant<PageCommand, std::string> parse_page_message(std::string_view message);
 
 inline std::string command_not_found_text(const std::string& name) {
   return "Command " + name + " not found";

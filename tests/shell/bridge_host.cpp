@@ -59,6 +59,9 @@ void check(const json& r) {
     expect(r, "state", {{"resolved", "registrado por el gancho"}});
     expect(r, "bridgeKeys", {"invoke"});
     expect(r, "confirm", true);
+    const std::string malformed = "Emalformed command message";
+    expect(r, "raw", {malformed, malformed, malformed});
+    expect(r, "afterRaw", {{"resolved", {{"sigue", true}}}});
   } else {
     expect(r, "stored", "42");
   }

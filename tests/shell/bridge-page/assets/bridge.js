@@ -33,6 +33,14 @@ async function main() {
     results.name = await outcome(bridge.invoke('plugin:app|name', {}));
     results.state = await outcome(bridge.invoke('state', {}));
     results.bridgeKeys = Object.keys(bridge);
+    // Messages that bypass the bridge: not text, not JSON, nested far too deep.
+    const channel = window.webkit.messageHandlers.corvantis;
+    const deep = '['.repeat(200000) + ']'.repeat(200000);
+    results.raw = [];
+    for (const message of [42, '{', '{"command":"echo","args":' + deep + '}']) {
+      results.raw.push(await channel.postMessage(message));
+    }
+    results.afterRaw = await outcome(bridge.invoke('echo', { sigue: true }));
     localStorage.setItem('nivelReduccion', '42');
     download('prueba.txt', 'hola');
     results.confirm = window.confirm('¿Continuar?');
