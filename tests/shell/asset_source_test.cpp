@@ -8,6 +8,9 @@
 #include <iterator>
 
 namespace corvantis::shell {
+
+const AssetTable& embed_fixture_table();
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,6 +43,27 @@ TEST(AssetSource, EveryFileOfThePageBuildIsThereWithItsBytes) {
 TEST(AssetSource, ListIsSortedByRequestPath) {
   const auto list = source().list();
   for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LT(list[i - 1].path, list[i].path);
+}
+
+TEST(AssetSource, EmptyAndNestedFilesOfAFolder) {
+  const AssetSource fixture(embed_fixture_table());
+  ASSERT_EQ(fixture.list().size(), 2u);
+  EXPECT_EQ(fixture.list()[0].path, "/sub/año.txt");
+  EXPECT_EQ(fixture.list()[1].path, "/vacio.txt");
+  const std::string text = "contenido\n";
+  EXPECT_EQ(fixture.get("/sub/año.txt"), std::vector<std::uint8_t>(text.begin(), text.end()));
+  EXPECT_EQ(fixture.get("/vacio.txt"), std::vector<std::uint8_t>{});
+  EXPECT_FALSE(fixture.get("/sub").has_value());
+}
+
+TEST(AssetSource, EveryStreamDeclaresA22BitWindow) {
+  for (const AssetTable* table : {&embedded_asset_table(), &embed_fixture_table()}) {
+    for (const auto& file : table->files) {
+      ASSERT_FALSE(file.stored.empty()) << file.path;
+      // Window bits open the stream: a 1, then 22 - 17 = 5 in three bits.
+      EXPECT_EQ(file.stored[0] & 0x0f, 0x0b) << file.path;
+    }
+  }
 }
 
 TEST(AssetSource, LookupIsExact) {

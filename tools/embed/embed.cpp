@@ -7,6 +7,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,14 +32,30 @@ std::optional<std::vector<unsigned char>> read_file(const fs::path& path) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
+// Through the streaming encoder: the one-call form writes a 16-bit window header for an empty
+// file, and every stored stream must declare the same 22-bit window.
 std::optional<std::vector<unsigned char>> compress(const std::vector<unsigned char>& input) {
-  std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(input.size()) + 16);
-  std::size_t out_size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, 22, BROTLI_MODE_GENERIC, input.size(),
-                             input.data(), &out_size, out.data())) {
-    return std::nullopt;
+  BrotliEncoderState* encoder = BrotliEncoderCreateInstance(nullptr, nullptr, nullptr);
+  if (encoder == nullptr) return std::nullopt;
+  BrotliEncoderSetParameter(encoder, BROTLI_PARAM_QUALITY, BROTLI_MAX_QUALITY);
+  BrotliEncoderSetParameter(encoder, BROTLI_PARAM_LGWIN, 22);
+  BrotliEncoderSetParameter(
+      encoder, BROTLI_PARAM_SIZE_HINT,
+      static_cast<std::uint32_t>(std::min<std::size_t>(input.size(), 1u << 30)));
+  std::vector<unsigned char> out;
+  std::size_t avail_in = input.size();
+  const std::uint8_t* next_in = input.data();
+  bool ok = true;
+  while (ok && !BrotliEncoderIsFinished(encoder)) {
+    unsigned char chunk[1 << 16];
+    std::size_t avail_out = sizeof chunk;
+    std::uint8_t* next_out = chunk;
+    ok = BrotliEncoderCompressStream(encoder, BROTLI_OPERATION_FINISH, &avail_in, &next_in,
+                                     &avail_out, &next_out, nullptr);
+    out.insert(out.end(), chunk, next_out);
   }
-  out.resize(out_size);
+  BrotliEncoderDestroyInstance(encoder);
+  if (!ok) return std::nullopt;
   return out;
 }
 
