@@ -1,8 +1,11 @@
 // Process entry: builds the shell application around the setup hook and the command dispatcher,
 // has the generated context built on its own thread, and hands the main thread to the event loop.
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +43,17 @@ std::optional<shell::AppContext> build_context_on_thread() {
   return context;
 }
 
+// Started without standard streams, the next files opened would take their numbers: the display
+// connection would then receive the notice. Holding them on /dev/null drops such writes instead.
+void hold_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int null_fd = open("/dev/null", O_RDWR);
+      if (null_fd >= 0 && null_fd != fd) close(null_fd);  // a lower number was free after all
+    }
+  }
+}
+
 }  // namespace
 
 [[noreturn]] void run_application() {
@@ -59,6 +73,7 @@ std::optional<shell::AppContext> build_context_on_thread() {
 int program_entry(int, char**) {
   // A console that went away must not end the program: such writes are dropped.
   std::signal(SIGPIPE, SIG_IGN);
+  hold_standard_streams();
   run_application();
 }
 

@@ -34,6 +34,10 @@ pid=$!
 if ! find_window; then echo "FAIL no window titled Corvantis"; cat "$tmp/err1"; kill $pid; exit 1; fi
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 check "window is 800x600 (got $geometry)" '[ "$geometry" = 800x600 ]'
+icon=$(xprop -id "$wid" _NET_WM_ICON 2>/dev/null | head -2 | tr -s '\t\n' '  ')
+check "window icon is the 16x16 one ($(echo "$icon" | cut -c1-40))" '[[ "$icon" == *"Icon (16 x 16)"* ]]'
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS 2>/dev/null)
+check "window can be resized" '[[ "$hints" != *"maximum size"* ]]'
 
 colours=0
 for _ in $(seq 1 40); do
@@ -112,5 +116,23 @@ else
   echo "FAIL no window on second start"; kill $pid; fail=1
 fi
 check "second start prints nothing" '[ ! -s "$tmp/out2" ]'
+
+# Third start without standard streams, in a fresh data folder so that the notice is written: it
+# goes nowhere, and the closed streams are held on /dev/null instead of being taken by the
+# display connection.
+export XDG_DATA_HOME=$tmp/data3
+"$program" >&- 2>&- &
+pid=$!
+if find_window; then
+  check "closed standard output is /dev/null" '[ "$(readlink /proc/$pid/fd/1)" = /dev/null ]'
+  check "closed standard error is /dev/null" '[ "$(readlink /proc/$pid/fd/2)" = /dev/null ]'
+  check "database created without streams" \
+    '[ -s "$XDG_DATA_HOME/com.brellik.velmorascope/velmora.db" ]'
+  close_and_wait
+  rc=$?
+  check "start without streams ends with 0 (got $rc)" '[ $rc -eq 0 ]'
+else
+  echo "FAIL no window when started without streams"; kill $pid; fail=1
+fi
 [ $fail -eq 0 ] || { echo "--- stderr"; cat "$tmp/err1" "$tmp/err2"; }
 exit $fail
