@@ -87,6 +87,13 @@ TEST(QuotedPath, Forms) {
       {"/tmp/a\nb", "\"/tmp/a\\u{a}b\""},
       {"/tmp/e\xcc\x81", "\"/tmp/e\\u{301}\""},     // combining acute accent
       {"/tmp/\xe2\x80\x8b", "\"/tmp/\\u{200b}\""},  // zero-width space
+      {"/tmp/a\xc2\xa0"
+       "b",
+       "\"/tmp/a\\u{a0}b\""},  // no-break space
+      {"/tmp/a\xe3\x80\x80"
+       "b",
+       "\"/tmp/a\\u{3000}b\""},  // ideographic space
+      {"/tmp/a b", "\"/tmp/a b\""},
       {"/tmp/\xff"
        "x",
        "\"/tmp/\\x{ff}x\""},  // not UTF-8
