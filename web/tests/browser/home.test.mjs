@@ -152,4 +152,67 @@ describe('Home dashboard', () => {
     assert.ok(await page.getByText('Cargando datos...').isVisible());
     assert.deepEqual(await fila(page, 'Crítico'), ['0', '0%']);
   });
+  it('refused calls: the cards fall to 0 while the spread keeps its own reply', async () => {
+    const { page, consola } = s;
+    const c = cuentaNueva('rechazo');
+    await invoke(page, 'registrar_usuario', c);
+    const u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
+    const a = await invoke(page, 'crear_activo', {
+      name: 'Servidor R',
+      type: 'Hardware',
+      category: 'Infraestructura',
+      owner: 'TI',
+      criticality: 'Alto',
+      status: 'Activo',
+      lastUpdate: '2025-01-01',
+      userId: u.id,
+    });
+    await invoke(page, 'crear_amenaza', {
+      name: 'Fuga R',
+      description: null,
+      type: 'Técnica',
+      severity: 'Crítico',
+      frecuencia: 'Alto',
+      assetId: a,
+    });
+
+    // The first summary call and every asset load are refused.
+    let resumenes = 0;
+    await page.route('**/invoke', async (route) => {
+      const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+      const negar =
+        cmd === 'get_activos_by_user' || (cmd === 'obtener_resumen_dashboard' && ++resumenes === 1);
+      if (!negar) return route.continue();
+      return route.fulfill({ contentType: 'application/json', body: JSON.stringify({ err: 'Acceso denegado' }) });
+    });
+    const desde = consola.length;
+    await abrirLogin(page);
+    await enviarLogin(page, c.email, c.password);
+    await page.getByText('Total Activos', { exact: true }).waitFor();
+    await page.getByText('Tareas pendientes y alertas importantes').waitFor();
+    const lineas = consola.slice(desde);
+    assert.ok(lineas.includes('Error al cargar activos: Acceso denegado'));
+    // The cards' own call goes first, so it is the refused one.
+    assert.ok(lineas.includes('Error cargando resumen: Acceso denegado'));
+    assert.ok(!lineas.some((l) => l.startsWith('Error al obtener resumen:')));
+    assert.deepEqual(await tarjeta(page, 'Total Activos'), ['0', '0']);
+    assert.deepEqual(await tarjeta(page, 'Riesgos Críticos'), ['0', '0']);
+    assert.deepEqual(await fila(page, 'Crítico'), ['1', '100%']);
+    assert.equal(await pendiente(page, 'riesgos críticos'), '1');
+
+    // A refused login stays in the modal with the fixed text.
+    await page.locator('nav svg').last().click();
+    await page.getByRole('button', { name: 'Cerrar Sesión' }).click();
+    await page.unroute('**/invoke');
+    await page.route('**/invoke', (route) =>
+      route.fulfill({ contentType: 'application/json', body: JSON.stringify({ err: 'roto' }) }),
+    );
+    await abrirLogin(page);
+    await enviarLogin(page, c.email, c.password);
+    await page.getByText('Error al iniciar sesión', { exact: true }).waitFor();
+    assert.ok(consola.includes('Error al iniciar sesión: roto'));
+    assert.equal(await page.getByPlaceholder('Ingresa tu email').inputValue(), c.email);
+    await page.getByRole('button', { name: '×', exact: true }).click();
+    await page.unroute('**/invoke');
+  });
 });
