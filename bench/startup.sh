@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Start-up side by side in one run under Xvfb (not run by CI):
+#   floor    bare GTK window + web view on a custom scheme, one script-message round trip and a
+#            local-storage write (bench/startup_floor.cpp)
+#   probe    the program's start-up with its real page and database; the page's first answered
+#            command and a local-storage write end it (bench/startup_probe.cpp)
+#   program  the unmodified program: time until its window shows a rendered page, found by
+#            polling screenshots (coarser: one screenshot takes tens of milliseconds)
+# Time is from process start; memory is the UI process's peak resident size (VmHWM), and for
+# floor and probe also the sum of the web and network processes' peaks. The first round starts
+# with empty data folders (database and web data created); the median is over the later rounds.
+#
+# usage: bench/startup.sh [ROUNDS]    (default 7; BUILD_DIR defaults to build-bench)
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+rounds=${1:-7}
+build=${BUILD_DIR:-$repo/build-bench}
+
+if [ -z "${STARTUP_UNDER_XVFB:-}" ]; then
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$repo" -B "$build" -G Ninja -DCORVANTIS_BUILD_TESTS=OFF >/dev/null
+  fi
+  ninja -C "$build" -j3 corvantis corvantis-startup-floor corvantis-startup-probe \
+    corvantis-startup-pixel >/dev/null
+  STARTUP_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+now_ns() { date +%s%N; }
+
+# Runs one program that prints "ready NS UI_KIB CHILDREN_KIB"; prints "MS UI_KIB CHILDREN_KIB".
+timed_ready() {
+  local start line
+  start=$(now_ns)
+  line=$(timeout 60 "$@" 2>/dev/null | grep -m1 '^ready ') || { echo "- - -"; return; }
+  read -r _ ns ui children <<<"$line"
+  echo "$(((ns - start) / 1000000)) $ui $children"
+}
+
+# The unmodified program: a helper polls one pixel of its window until it has the colour the
+# page paints there (the main area's background, right of the "Inicia sesión" line);
+# prints "MS UI_KIB".
+timed_program() {
+  local start pid line ms ui
+  start=$(now_ns)
+  "$build/corvantis" >/dev/null 2>&1 &
+  pid=$!
+  line=$("$build/bench/corvantis-startup-pixel" Corvantis 700 110 111827 || true)
+  ui=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+  [[ "$line" == ready* ]] || { echo "- -"; return; }
+  ms=$(((${line#ready } - start) / 1000000))
+  echo "$ms $ui"
+}
+
+home=$tmp/home
+mkdir -p "$home"
+floor_rows=() probe_rows=() program_rows=()
+for round in $(seq 1 "$rounds"); do
+  f=$(timed_ready "$build/bench/corvantis-startup-floor" "$tmp/floor-data")
+  p=$(HOME=$home XDG_DATA_HOME=$tmp/probe-data timed_ready "$build/bench/corvantis-startup-probe")
+  r=$(HOME=$home XDG_DATA_HOME=$tmp/program-data timed_program)
+  printf 'round %d  floor %s  probe %s  program %s\n' "$round" "$f" "$p" "$r" >&2
+  if [ "$round" -eq 1 ]; then
+    first=("$f" "$p" "$r")
+  else
+    floor_rows+=("$f") probe_rows+=("$p") program_rows+=("$r")
+  fi
+done
+
+median() { sort -n | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "-"}'; }
+column_median() { # ROWS... -> median of field $1
+  local field=$1; shift
+  printf '%s\n' "$@" | awk -v f="$field" '{print $f}' | grep -v '^-$' | median
+}
+
+echo
+echo "first round (empty data folders):"
+printf '  %-8s %6s ms  UI %6s KiB  web+network %7s KiB\n' floor ${first[0]} probe ${first[1]}
+printf '  %-8s %6s ms  UI %6s KiB\n' program ${first[2]}
+echo "median of $((rounds - 1)) later rounds:"
+for name in floor probe; do
+  declare -n rows=${name}_rows
+  printf '  %-8s %6s ms  UI %6s KiB  web+network %7s KiB\n' "$name" \
+    "$(column_median 1 "${rows[@]}")" "$(column_median 2 "${rows[@]}")" \
+    "$(column_median 3 "${rows[@]}")"
+done
+printf '  %-8s %6s ms  UI %6s KiB   (first painted page, unmodified program)\n' program \
+  "$(column_median 1 "${program_rows[@]}")" "$(column_median 2 "${program_rows[@]}")"
+fm=$(column_median 1 "${floor_rows[@]}") pm=$(column_median 1 "${probe_rows[@]}")
+fu=$(column_median 2 "${floor_rows[@]}") pu=$(column_median 2 "${probe_rows[@]}")
+awk -v fm="$fm" -v pm="$pm" -v fu="$fu" -v pu="$pu" \
+  'BEGIN {if (fm > 0 && fu > 0) printf "probe / floor: time %.2f, UI peak memory %.2f\n", pm / fm, pu / fu}'
