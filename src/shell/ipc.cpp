@@ -29,20 +29,21 @@ bool nested_deeper_than(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-std::variant<PageCommand, std::string> parse_page_message(std::string_view message) {
-  const std::string malformed(kMalformedMessageText);
-  if (nested_deeper_than(message, kMaxMessageDepth)) return malformed;
+std::optional<PageCommand> parse_command_message(std::string_view message,
+                                                 std::string_view name_key) {
+  if (nested_deeper_than(message, kMaxMessageDepth)) return std::nullopt;
   nlohmann::json parsed = nlohmann::json::parse(message, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return malformed;
-  const auto name = parsed.find("command");
-  if (name == parsed.end() || !name->is_string()) return malformed;
+  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  const auto name = parsed.find(name_key);
+  if (name == parsed.end() || !name->is_string()) return std::nullopt;
 
   PageCommand command{name->get<std::string>(), nlohmann::json::object()};
-  if (const auto bytes = parsed.find("bytes"); bytes != parsed.end() && bytes->is_array()) {
+  if (const auto bytes = parsed.find("bytes"); bytes != parsed.end()) {
+    if (!bytes->is_array()) return std::nullopt;
     RawBytes raw;
     raw.bytes.reserve(bytes->size());
     for (const auto& b : *bytes) {
-      if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) return malformed;
+      if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) return std::nullopt;
       raw.bytes.push_back(static_cast<std::uint8_t>(b.get<std::uint64_t>()));
     }
     command.payload = std::move(raw);
@@ -50,6 +51,11 @@ std::variant<PageCommand, std::string> parse_page_message(std::string_view messa
     command.payload = std::move(*args);
   }
   return command;
+}
+
+std::variant<PageCommand, std::string> parse_page_message(std::string_view message) {
+  if (auto command = parse_command_message(message, "command")) return std::move(*command);
+  return std::string(kMalformedMessageText);
 }
 
 }  // namespace corvantis::shell

@@ -46,8 +46,13 @@ inline constexpr std::size_t kMaxMessageDepth = 128;
 
 inline constexpr std::string_view kMalformedMessageText = "malformed command message";
 
-// Decodes one message of the page's bridge: {"command": NAME, "args": VALUE} or
-// {"command": NAME, "bytes": [0..255, ...]}. Anything else gives kMalformedMessageText.
+// Decodes one command message: {NAME_KEY: NAME, "args": VALUE} or {NAME_KEY: NAME, "bytes":
+// [0..255, ...]}; missing "args" are an empty object. No value for anything else.
+std::optional<PageCommand> parse_command_message(std::string_view message,
+                                                 std::string_view name_key);
+
+// A message of the page's bridge, whose name key is "command"; a bad one gives
+// kMalformedMessageText.
 std::variant<PageCommand, std::string> parse_page_message(std::string_view message);
 
 inline std::string command_not_found_text(const std::string& name) {

@@ -12,7 +12,7 @@
 namespace corvantis::tools {
 
 // Deepest nesting of arrays and objects a request line may carry; deeper lines are no request.
-inline constexpr std::size_t kMaxRequestDepth = 128;
+inline constexpr std::size_t kMaxRequestDepth = shell::kMaxMessageDepth;
 
 // The page command a line asks for, or nothing when the line is not such an object.
 std::optional<shell::PageCommand> parse_request(std::string_view line);
