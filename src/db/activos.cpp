@@ -6,21 +6,11 @@ namespace corvantis::db {
 
 namespace {
 Result<Activo> read_activo(const Row& row) {
-  Activo activo;
-  auto id = row_get_i32(row, 0);
-  if (!id) return id.error();
-  activo.id = id.value();
-  std::string* texts[] = {&activo.name,        &activo.type_,  &activo.category,   &activo.owner,
-                          &activo.criticality, &activo.status, &activo.last_update};
-  for (int i = 0; i < 7; ++i) {
-    auto text = row_get_string(row, i + 1);
-    if (!text) return text.error();
-    *texts[i] = std::move(text).value();
-  }
-  auto user_id = row_get_i32(row, 8);
-  if (!user_id) return user_id.error();
-  activo.user_id = user_id.value();
-  return activo;
+  Activo a;
+  auto read = read_columns(row, a.id, a.name, a.type_, a.category, a.owner, a.criticality, a.status,
+                           a.last_update, a.user_id);
+  if (!read) return read.error();
+  return a;
 }
 }  // namespace
 

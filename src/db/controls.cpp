@@ -6,41 +6,18 @@ namespace corvantis::db {
 
 namespace {
 Result<Control> read_control(const Row& row) {
-  Control control;
-  auto id = row_get_i32(row, 0);
-  if (!id) return id.error();
-  control.id = id.value();
-  std::string* texts[] = {&control.name, &control.description, &control.type_,
-                          &control.threat_type};
-  for (int i = 0; i < 4; ++i) {
-    auto text = row_get_string(row, i + 1);
-    if (!text) return text.error();
-    *texts[i] = std::move(text).value();
-  }
-  return control;
+  Control c;
+  auto read = read_columns(row, c.id, c.name, c.description, c.type_, c.threat_type);
+  if (!read) return read.error();
+  return c;
 }
 
 Result<ControlApplied> read_control_applied(const Row& row) {
-  ControlApplied applied;
-  std::int32_t* ids[] = {&applied.id, &applied.control_id};
-  for (int i = 0; i < 2; ++i) {
-    auto id = row_get_i32(row, i);
-    if (!id) return id.error();
-    *ids[i] = id.value();
-  }
-  auto name = row_get_string(row, 2);
-  if (!name) return name.error();
-  applied.control_name = std::move(name).value();
-  std::int32_t* refs[] = {&applied.threat_id, &applied.asset_id};
-  for (int i = 0; i < 2; ++i) {
-    auto id = row_get_i32(row, i + 3);
-    if (!id) return id.error();
-    *refs[i] = id.value();
-  }
-  auto status = row_get_string(row, 5);
-  if (!status) return status.error();
-  applied.status = std::move(status).value();
-  return applied;
+  ControlApplied c;
+  auto read =
+      read_columns(row, c.id, c.control_id, c.control_name, c.threat_id, c.asset_id, c.status);
+  if (!read) return read.error();
+  return c;
 }
 }  // namespace
 

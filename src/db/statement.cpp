@@ -260,4 +260,25 @@ Result<double> row_get_f64(const Row& row, int index) {
   return column_type_mismatch(row, index, type);
 }
 
+namespace {
+template <class T>
+Status store(Result<T>&& read, T& field) {
+  if (!read) return read.error();
+  field = std::move(read).value();
+  return Done{};
+}
+}  // namespace
+
+Status read_column(const Row& row, int index, std::int32_t& field) {
+  return store(row_get_i32(row, index), field);
+}
+
+Status read_column(const Row& row, int index, std::string& field) {
+  return store(row_get_string(row, index), field);
+}
+
+Status read_column(const Row& row, int index, std::optional<std::string>& field) {
+  return store(row_get_optional_string(row, index), field);
+}
+
 }  // namespace corvantis::db

@@ -66,6 +66,20 @@ Result<std::string> row_get_string(const Row& row, int index);
 Result<std::optional<std::string>> row_get_optional_string(const Row& row, int index);
 Result<double> row_get_f64(const Row& row, int index);
 
+// One column into a record field, read as the field's type demands.
+Status read_column(const Row& row, int index, std::int32_t& field);
+Status read_column(const Row& row, int index, std::string& field);
+Status read_column(const Row& row, int index, std::optional<std::string>& field);
+
+// Columns 0, 1, ... into `fields` in that order; the first failing column is the failure.
+template <class... Fields>
+Status read_columns(const Row& row, Fields&... fields) {
+  Status status = Done{};
+  int index = 0;
+  (void)((status = read_column(row, index++, fields)) && ...);
+  return status;
+}
+
 // Checks bytes as UTF-8; the detail text of the first fault, or nothing when valid.
 std::optional<std::string> utf8_fault(std::string_view bytes);
 

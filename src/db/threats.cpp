@@ -6,26 +6,11 @@ namespace corvantis::db {
 
 namespace {
 Result<Threat> read_threat(const Row& row) {
-  Threat threat;
-  auto id = row_get_i32(row, 0);
-  if (!id) return id.error();
-  threat.id = id.value();
-  auto name = row_get_string(row, 1);
-  if (!name) return name.error();
-  threat.name = std::move(name).value();
-  auto description = row_get_optional_string(row, 2);
-  if (!description) return description.error();
-  threat.description = std::move(description).value();
-  std::string* texts[] = {&threat.type_, &threat.severity, &threat.frecuencia};
-  for (int i = 0; i < 3; ++i) {
-    auto text = row_get_string(row, i + 3);
-    if (!text) return text.error();
-    *texts[i] = std::move(text).value();
-  }
-  auto asset_id = row_get_i32(row, 6);
-  if (!asset_id) return asset_id.error();
-  threat.asset_id = asset_id.value();
-  return threat;
+  Threat t;
+  auto read =
+      read_columns(row, t.id, t.name, t.description, t.type_, t.severity, t.frecuencia, t.asset_id);
+  if (!read) return read.error();
+  return t;
 }
 }  // namespace
 

@@ -6,17 +6,10 @@ namespace corvantis::db {
 
 namespace {
 Result<User> read_user(const Row& row) {
-  User user;
-  auto id = row_get_i32(row, 0);
-  if (!id) return id.error();
-  user.id = id.value();
-  std::string* texts[] = {&user.email, &user.password, &user.nombre_empresa, &user.nit};
-  for (int i = 0; i < 4; ++i) {
-    auto text = row_get_string(row, i + 1);
-    if (!text) return text.error();
-    *texts[i] = std::move(text).value();
-  }
-  return user;
+  User u;
+  auto read = read_columns(row, u.id, u.email, u.password, u.nombre_empresa, u.nit);
+  if (!read) return read.error();
+  return u;
 }
 }  // namespace
 
