@@ -1,22 +1,15 @@
 import { useEffect, useState } from 'react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
-import ModalFrame, { claseCampo } from './ModalFrame.jsx';
-import { categoriasActivo, fechaHoy, nivelesCriticidad, tiposActivo } from './opciones.js';
+import ModalFrame from '../../components/ModalFrame.jsx';
+import { BotonesGuardar, BotonesVista, Linea } from '../comun/Formulario.jsx';
+import { fechaHoy } from './opciones.js';
 import { camposActivoCompletos } from './logica.js';
-import Opciones from './Opciones.jsx';
+import CamposActivo from './CamposActivo.jsx';
 
 const FK_FALLIDA = 'FOREIGN KEY constraint failed';
 
 function copiaDeTrabajo(activo) {
   return activo ? { ...activo, type_: activo.type_ ?? '' } : null;
-}
-
-function Linea({ label, value }) {
-  return (
-    <p>
-      <strong>{label}</strong> {value}
-    </p>
-  );
 }
 
 export default function ActivoDetailModal({ activo, open, onClose, onDelete, onSaveEdit }) {
@@ -80,66 +73,16 @@ export default function ActivoDetailModal({ activo, open, onClose, onDelete, onS
   }
 
   return (
-    <ModalFrame title="Detalle del Activo" onClose={onClose}>
+    <ModalFrame title="Detalle del Activo" ficha onClose={onClose}>
       {editando ? (
         <form onSubmit={guardarCambios} className="space-y-3">
-          <input
-            type="text"
-            placeholder="Nombre"
-            required
-            value={copia.name ?? ''}
-            onChange={cambiar('name')}
-            className={claseCampo}
+          <CamposActivo
+            datos={copia}
+            campoTipo="type_"
+            cambiar={cambiar}
+            lineaFecha={'Última actualización: ' + (copia.last_update ?? '')}
           />
-          <select required value={copia.type_} onChange={cambiar('type_')} className={claseCampo}>
-            <Opciones vacia="Tipo" valores={tiposActivo} />
-          </select>
-          <select
-            required
-            value={copia.category ?? ''}
-            onChange={cambiar('category')}
-            className={claseCampo}
-          >
-            <Opciones vacia="Categoría" valores={categoriasActivo} />
-          </select>
-          <input
-            type="text"
-            placeholder="Propietario"
-            required
-            value={copia.owner ?? ''}
-            onChange={cambiar('owner')}
-            className={claseCampo}
-          />
-          <select
-            required
-            value={copia.criticality ?? ''}
-            onChange={cambiar('criticality')}
-            className={claseCampo}
-          >
-            <Opciones vacia="Criticidad" valores={nivelesCriticidad} />
-          </select>
-          <input
-            type="text"
-            disabled
-            readOnly
-            value={'Última actualización: ' + (copia.last_update ?? '')}
-            className={`${claseCampo} text-zinc-400`}
-          />
-          <div className="flex gap-2">
-            <button
-              type="submit"
-              className="flex-1 rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
-            >
-              Guardar Cambios
-            </button>
-            <button
-              type="button"
-              onClick={() => setEditando(false)}
-              className="flex-1 rounded bg-zinc-600 py-2 text-white hover:bg-zinc-500"
-            >
-              Cancelar
-            </button>
-          </div>
+          <BotonesGuardar texto="Guardar Cambios" onCancelar={() => setEditando(false)} />
         </form>
       ) : (
         <div className="space-y-2 text-zinc-200">
@@ -150,22 +93,7 @@ export default function ActivoDetailModal({ activo, open, onClose, onDelete, onS
           <Linea label="Criticidad:" value={activo.criticality} />
           <Linea label="Última Actualización:" value={activo.last_update} />
           <Linea label="Estado:" value={activo.status} />
-          <div className="flex gap-2 pt-4">
-            <button
-              type="button"
-              onClick={() => setEditando(true)}
-              className="flex-1 rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
-            >
-              Editar
-            </button>
-            <button
-              type="button"
-              onClick={eliminar}
-              className="flex-1 rounded bg-red-600 py-2 font-semibold text-white hover:bg-red-700"
-            >
-              Eliminar
-            </button>
-          </div>
+          <BotonesVista onEditar={() => setEditando(true)} onEliminar={eliminar} />
         </div>
       )}
     </ModalFrame>

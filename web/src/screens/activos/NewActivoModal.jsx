@@ -1,9 +1,9 @@
 import { useState } from 'react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
-import ModalFrame, { claseCampo } from './ModalFrame.jsx';
-import { categoriasActivo, fechaHoy, nivelesCriticidad, tiposActivo } from './opciones.js';
+import ModalFrame from '../../components/ModalFrame.jsx';
+import { fechaHoy } from './opciones.js';
 import { activoCreado, camposActivoCompletos, formularioActivoVacio } from './logica.js';
-import Opciones from './Opciones.jsx';
+import CamposActivo from './CamposActivo.jsx';
 
 // Stays mounted while the screen is shown, so typed entries survive closing the modal.
 export default function NewActivoModal({ open, onClose, onSave, user, reloadActivos }) {
@@ -46,44 +46,13 @@ export default function NewActivoModal({ open, onClose, onSave, user, reloadActi
   }
 
   return (
-    <ModalFrame title="Nuevo Activo" onClose={onClose}>
+    <ModalFrame title="Nuevo Activo" ficha onClose={onClose}>
       <form onSubmit={guardar} className="space-y-3">
-        <input
-          type="text"
-          placeholder="Nombre"
-          required
-          value={form.name}
-          onChange={cambiar('name')}
-          className={claseCampo}
-        />
-        <select required value={form.type} onChange={cambiar('type')} className={claseCampo}>
-          <Opciones vacia="Tipo" valores={tiposActivo} />
-        </select>
-        <select required value={form.category} onChange={cambiar('category')} className={claseCampo}>
-          <Opciones vacia="Categoría" valores={categoriasActivo} />
-        </select>
-        <input
-          type="text"
-          placeholder="Propietario"
-          required
-          value={form.owner}
-          onChange={cambiar('owner')}
-          className={claseCampo}
-        />
-        <select
-          required
-          value={form.criticality}
-          onChange={cambiar('criticality')}
-          className={claseCampo}
-        >
-          <Opciones vacia="Criticidad" valores={nivelesCriticidad} />
-        </select>
-        <input
-          type="text"
-          disabled
-          readOnly
-          value={'Fecha de ingreso: ' + fechaHoy()}
-          className={`${claseCampo} text-zinc-400`}
+        <CamposActivo
+          datos={form}
+          campoTipo="type"
+          cambiar={cambiar}
+          lineaFecha={'Fecha de ingreso: ' + fechaHoy()}
         />
         <button
           type="submit"

@@ -1,18 +1,9 @@
 import { useEffect, useState } from 'react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
-import ModalFrame, { claseCampo } from '../activos/ModalFrame.jsx';
-import { nivelesCriticidad } from '../activos/opciones.js';
-import { opcionesFrecuencia, tiposAmenaza } from './opciones.js';
+import ModalFrame from '../../components/ModalFrame.jsx';
+import { BotonesGuardar, BotonesVista, Linea } from '../comun/Formulario.jsx';
 import { argumentosEditarAmenaza, copiaDeTrabajo, nombreActivo } from './logica.js';
-import Opciones from '../activos/Opciones.jsx';
-
-function Linea({ label, value }) {
-  return (
-    <p>
-      <strong>{label}</strong> {value}
-    </p>
-  );
-}
+import CamposAmenaza from './CamposAmenaza.jsx';
 
 const sinId = (copia) => copia.id === null || copia.id === undefined;
 
@@ -68,51 +59,13 @@ export default function AmenazaDetailModal({ amenaza, activos = [], open, onClos
   }
 
   return (
-    <ModalFrame title="Detalle de Amenaza" onClose={onClose}>
+    <ModalFrame title="Detalle de Amenaza" ficha onClose={onClose}>
       {editando ? (
         <form onSubmit={guardarCambios} className="space-y-3 text-zinc-200">
           <p>{'Activo: ' + activo}</p>
           <p>{'Amenaza: ' + (copia.name ?? '')}</p>
-          <textarea
-            placeholder="Descripción (opcional)"
-            value={copia.description ?? ''}
-            onChange={cambiar('description')}
-            className={claseCampo}
-          />
-          <select required value={copia.type ?? ''} onChange={cambiar('type')} className={claseCampo}>
-            <Opciones vacia="Tipo de Amenaza" valores={tiposAmenaza} />
-          </select>
-          <select
-            required
-            value={copia.severity ?? ''}
-            onChange={cambiar('severity')}
-            className={claseCampo}
-          >
-            <Opciones vacia="Severidad" valores={nivelesCriticidad} />
-          </select>
-          <select
-            required
-            value={copia.frecuencia ?? ''}
-            onChange={cambiar('frecuencia')}
-            className={claseCampo}
-          >
-            <Opciones vacia="frecuencia" valores={opcionesFrecuencia} />
-          </select>
-          <div className="flex gap-2">
-            <button
-              type="submit"
-              className="flex-1 rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
-            >
-              Guardar Cambios
-            </button>
-            <button
-              type="button"
-              onClick={() => setEditando(false)}
-              className="flex-1 rounded bg-zinc-600 py-2 text-white hover:bg-zinc-500"
-            >
-              Cancelar
-            </button>
-          </div>
+          <CamposAmenaza datos={copia} cambiar={cambiar} />
+          <BotonesGuardar texto="Guardar Cambios" onCancelar={() => setEditando(false)} />
         </form>
       ) : (
         <div className="space-y-2 text-zinc-200">
@@ -122,22 +75,7 @@ export default function AmenazaDetailModal({ amenaza, activos = [], open, onClos
           <Linea label="Tipo:" value={copia.type} />
           <Linea label="Severidad:" value={copia.severity} />
           <Linea label="frecuencia:" value={copia.frecuencia} />
-          <div className="flex gap-2 pt-4">
-            <button
-              type="button"
-              onClick={() => setEditando(true)}
-              className="flex-1 rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
-            >
-              Editar
-            </button>
-            <button
-              type="button"
-              onClick={eliminar}
-              className="flex-1 rounded bg-red-600 py-2 font-semibold text-white hover:bg-red-700"
-            >
-              Eliminar
-            </button>
-          </div>
+          <BotonesVista onEditar={() => setEditando(true)} onEliminar={eliminar} />
         </div>
       )}
     </ModalFrame>

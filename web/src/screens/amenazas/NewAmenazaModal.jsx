@@ -1,10 +1,11 @@
 import { useEffect, useState } from 'react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
-import ModalFrame, { claseCampo } from '../activos/ModalFrame.jsx';
-import { nivelesCriticidad } from '../activos/opciones.js';
-import { AMENAZA_PERSONALIZADA, opcionesFrecuencia, tiposAmenaza } from './opciones.js';
-import { argumentosCrearAmenaza, conCamposPagina, nombresParaActivo } from './logica.js';
+import ModalFrame from '../../components/ModalFrame.jsx';
+import { BotonesGuardar, claseCampo } from '../comun/Formulario.jsx';
 import Opciones from '../activos/Opciones.jsx';
+import { AMENAZA_PERSONALIZADA } from './opciones.js';
+import { argumentosCrearAmenaza, conCamposPagina, nombresParaActivo } from './logica.js';
+import CamposAmenaza from './CamposAmenaza.jsx';
 
 const formularioVacio = {
   assetId: '',
@@ -52,7 +53,7 @@ export default function NewAmenazaModal({ user, open, onClose, onSave }) {
   }
 
   return (
-    <ModalFrame title="Nueva Amenaza" onClose={onClose}>
+    <ModalFrame title="Nueva Amenaza" ficha onClose={onClose}>
       <form onSubmit={guardar} className="space-y-3">
         <select required value={form.assetId} onChange={cambiar('assetId')} className={claseCampo}>
           <option value="">Seleccione un Activo</option>
@@ -81,36 +82,8 @@ export default function NewAmenazaModal({ user, open, onClose, onSave }) {
             className={claseCampo}
           />
         )}
-        <textarea
-          placeholder="Descripción (opcional)"
-          value={form.description}
-          onChange={cambiar('description')}
-          className={claseCampo}
-        />
-        <select required value={form.type} onChange={cambiar('type')} className={claseCampo}>
-          <Opciones vacia="Tipo de Amenaza" valores={tiposAmenaza} />
-        </select>
-        <select required value={form.severity} onChange={cambiar('severity')} className={claseCampo}>
-          <Opciones vacia="Severidad" valores={nivelesCriticidad} />
-        </select>
-        <select required value={form.frecuencia} onChange={cambiar('frecuencia')} className={claseCampo}>
-          <Opciones vacia="frecuencia" valores={opcionesFrecuencia} />
-        </select>
-        <div className="flex gap-2">
-          <button
-            type="submit"
-            className="flex-1 rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
-          >
-            Guardar Amenaza
-          </button>
-          <button
-            type="button"
-            onClick={onClose}
-            className="flex-1 rounded bg-zinc-600 py-2 text-white hover:bg-zinc-500"
-          >
-            Cancelar
-          </button>
-        </div>
+        <CamposAmenaza datos={form} cambiar={cambiar} />
+        <BotonesGuardar texto="Guardar Amenaza" onCancelar={onClose} />
       </form>
     </ModalFrame>
   );

@@ -1,4 +1,4 @@
-import { claseCampo } from '../activos/ModalFrame.jsx';
+import { claseCampo } from '../comun/Formulario.jsx';
 
 const campos = [
   ['name', 'Nombre'],
