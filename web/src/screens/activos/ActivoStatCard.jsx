@@ -1,3 +1,5 @@
+import { Contador } from '../comun/Registro.jsx';
+
 const colores = {
   blue: { card: 'text-blue-400 bg-blue-500/10 border-blue-500/20', bar: 'bg-blue-500' },
   red: { card: 'text-red-400 bg-red-500/10 border-red-500/20', bar: 'bg-red-500' },
@@ -8,14 +10,12 @@ const colores = {
 export default function ActivoStatCard({ title, value, change, color }) {
   const c = colores[color] ?? colores.blue;
   return (
-    <div className={`rounded-lg border p-5 ${c.card}`}>
-      <p className="text-sm text-zinc-400">{title}</p>
-      <p className="mt-1 text-3xl font-bold text-white">{value}</p>
+    <Contador title={title} value={value} colores={c.card}>
       <p className="mt-1 text-sm">
         {change}
         <span className="text-zinc-400"> vs mes anterior</span>
       </p>
       <div className={`mt-4 h-1 w-full rounded-full ${c.bar}`} />
-    </div>
+    </Contador>
   );
 }

@@ -1,8 +1,7 @@
 import { useEffect, useState } from 'react';
 import { motion } from 'framer-motion';
-import { Download, Plus, Search } from 'lucide-react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
-import { fadeInUp } from '../../lib/motion.js';
+import { Contadores, Encabezado, PanelLista } from '../comun/Registro.jsx';
 import ActivoStatCard from './ActivoStatCard.jsx';
 import ActivoTable from './ActivoTable.jsx';
 import NewActivoModal from './NewActivoModal.jsx';
@@ -59,63 +58,30 @@ export default function ActivosPage({ user, reloadActivos }) {
 
   return (
     <motion.div initial="hidden" animate="visible" className="space-y-6">
-      <motion.div variants={fadeInUp} custom={0}>
-        <h1 className="text-3xl font-bold text-white">Gestión de Activos</h1>
-        <p className="mt-1 text-zinc-400">Administre y monitoree todos los activos de su organización</p>
-      </motion.div>
+      <Encabezado
+        titulo="Gestión de Activos"
+        subtitulo="Administre y monitoree todos los activos de su organización"
+      />
 
-      <motion.div variants={fadeInUp} custom={1} className="grid grid-cols-1 gap-4 md:grid-cols-2 lg:grid-cols-4">
+      <Contadores>
         <ActivoStatCard title="Total Activos" value={cuentas.total} change={0} color="blue" />
         <ActivoStatCard title="Críticos" value={cuentas.criticos} change={0} color="red" />
         <ActivoStatCard title="Activos Digitales" value={cuentas.digitales} change={0} color="green" />
         <ActivoStatCard title="Activos Físicos" value={cuentas.fisicos} change={0} color="orange" />
-      </motion.div>
+      </Contadores>
 
-      <motion.div
-        variants={fadeInUp}
-        custom={2}
-        className="rounded-lg border border-zinc-700 bg-zinc-800 p-6"
+      <PanelLista
+        titulo="Inventario de Activos"
+        subtitulo="Lista completa de todos los activos registrados"
+        textoNuevo="Nuevo Activo"
+        onExportar={() => exportarFilas(filasExportActivos(visibles), 'Activos', 'activos.xlsx')}
+        onNuevo={() => setNuevoAbierto(true)}
+        buscar="Buscar activos..."
+        busqueda={busqueda}
+        setBusqueda={setBusqueda}
       >
-        <div className="mb-4 flex flex-wrap items-center justify-between gap-4">
-          <div>
-            <h2 className="text-xl font-semibold text-white">Inventario de Activos</h2>
-            <p className="text-sm text-zinc-400">Lista completa de todos los activos registrados</p>
-          </div>
-          <div className="flex gap-2">
-            <button
-              type="button"
-              onClick={() => exportarFilas(filasExportActivos(visibles), 'Activos', 'activos.xlsx')}
-              className="flex items-center gap-2 rounded-lg border border-zinc-600 px-4 py-2 text-sm text-zinc-200 hover:bg-zinc-700"
-            >
-              <Download className="h-4 w-4" />
-              Exportar
-            </button>
-            <button
-              type="button"
-              onClick={() => setNuevoAbierto(true)}
-              className="flex items-center gap-2 rounded-lg bg-blue-500 px-4 py-2 text-sm font-medium text-white hover:bg-blue-600"
-            >
-              <Plus className="h-4 w-4" />
-              Nuevo Activo
-            </button>
-          </div>
-        </div>
-
-        <motion.div variants={fadeInUp} custom={3} className="relative mb-4">
-          <Search className="absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-zinc-400" />
-          <input
-            type="text"
-            placeholder="Buscar activos..."
-            value={busqueda}
-            onChange={(e) => setBusqueda(e.target.value)}
-            className="w-full rounded-lg border border-zinc-600 bg-zinc-700 py-2 pr-4 pl-10 text-white placeholder-zinc-400"
-          />
-        </motion.div>
-
-        <motion.div variants={fadeInUp} custom={4}>
-          <ActivoTable activos={visibles} onVerDetalle={verDetalle} />
-        </motion.div>
-      </motion.div>
+        <ActivoTable activos={visibles} onVerDetalle={verDetalle} />
+      </PanelLista>
 
       <NewActivoModal
         open={nuevoAbierto}

@@ -1,0 +1,110 @@
+// Layout pieces of the asset and threat screens: the heading, the counter card,
+// the list panel with its buttons and search box, and the list's grid of rows.
+import { motion } from 'framer-motion';
+import { Download, Plus, Search } from 'lucide-react';
+import { fadeInUp } from '../../lib/motion.js';
+
+export function Encabezado({ titulo, subtitulo }) {
+  return (
+    <motion.div variants={fadeInUp} custom={0}>
+      <h1 className="text-3xl font-bold text-white">{titulo}</h1>
+      <p className="mt-1 text-zinc-400">{subtitulo}</p>
+    </motion.div>
+  );
+}
+
+// Title and figure; `children` go under them.
+export function Contador({ title, value, colores, children }) {
+  return (
+    <div className={`rounded-lg border p-5 ${colores}`}>
+      <p className="text-sm text-zinc-400">{title}</p>
+      <p className="mt-1 text-3xl font-bold text-white">{value}</p>
+      {children}
+    </div>
+  );
+}
+
+export function Contadores({ children }) {
+  return (
+    <motion.div variants={fadeInUp} custom={1} className="grid grid-cols-1 gap-4 md:grid-cols-2 lg:grid-cols-4">
+      {children}
+    </motion.div>
+  );
+}
+
+// The list panel: head with "Exportar" and the creation button, the search box, then `children` (the rows' grid).
+export function PanelLista({ titulo, subtitulo, textoNuevo, onExportar, onNuevo, buscar, busqueda, setBusqueda, children }) {
+  return (
+    <motion.div variants={fadeInUp} custom={2} className="rounded-lg border border-zinc-700 bg-zinc-800 p-6">
+      <div className="mb-4 flex flex-wrap items-center justify-between gap-4">
+        <div>
+          <h2 className="text-xl font-semibold text-white">{titulo}</h2>
+          <p className="text-sm text-zinc-400">{subtitulo}</p>
+        </div>
+        <div className="flex gap-2">
+          <button
+            type="button"
+            onClick={onExportar}
+            className="flex items-center gap-2 rounded-lg border border-zinc-600 px-4 py-2 text-sm text-zinc-200 hover:bg-zinc-700"
+          >
+            <Download className="h-4 w-4" />
+            Exportar
+          </button>
+          <button
+            type="button"
+            onClick={onNuevo}
+            className="flex items-center gap-2 rounded-lg bg-blue-500 px-4 py-2 text-sm font-medium text-white hover:bg-blue-600"
+          >
+            <Plus className="h-4 w-4" />
+            {textoNuevo}
+          </button>
+        </div>
+      </div>
+
+      <motion.div variants={fadeInUp} custom={3} className="relative mb-4">
+        <Search className="absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-zinc-400" />
+        <input
+          type="text"
+          placeholder={buscar}
+          value={busqueda}
+          onChange={(e) => setBusqueda(e.target.value)}
+          className="w-full rounded-lg border border-zinc-600 bg-zinc-700 py-2 pr-4 pl-10 text-white placeholder-zinc-400"
+        />
+      </motion.div>
+
+      <motion.div variants={fadeInUp} custom={4}>
+        {children}
+      </motion.div>
+    </motion.div>
+  );
+}
+
+const claseEncabezado = 'px-4 py-3 text-left text-xs font-medium uppercase tracking-wider text-zinc-400';
+
+// One heading a text of `encabezados`; `children` are the body rows.
+export function Tabla({ encabezados, children }) {
+  return (
+    <div className="overflow-x-auto">
+      <table className="min-w-full divide-y divide-zinc-700">
+        <thead>
+          <tr>
+            {encabezados.map((h) => (
+              <th key={h} className={claseEncabezado}>
+                {h}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody className="divide-y divide-zinc-700">{children}</tbody>
+      </table>
+    </div>
+  );
+}
+
+export function BotonVerDetalle({ onClick }) {
+  return (
+    <button type="button" onClick={onClick} className="font-medium text-blue-400 hover:text-blue-300">
+      Ver Detalle
+    </button>
+  );
+}
