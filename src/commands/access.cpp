@@ -34,8 +34,11 @@ db::Result<Owner> owner_of(sqlite3* db, const char* sql, std::int32_t id) {
   return found.error();
 }
 
-std::optional<std::string> judge(const db::Result<Owner>& owner, const LoginSession& session,
-                                 bool catalogue_ok) {
+// The rejection for the row `sql` reads the owner of, or nothing when the session may touch it.
+std::optional<std::string> check_owner(sqlite3* db, const LoginSession& session, const char* sql,
+                                       std::int32_t id, bool catalogue_ok) {
+  if (auto denied = check_session(session)) return denied;
+  auto owner = owner_of(db, sql, id);
   if (!owner) return owner.error().display();
   switch (owner->kind) {
     case Owner::Kind::no_row:
@@ -46,7 +49,7 @@ std::optional<std::string> judge(const db::Result<Owner>& owner, const LoginSess
     case Owner::Kind::orphan:
       return kAccessDenied;
     case Owner::Kind::account:
-      if (session.account && owner->account == *session.account) return std::nullopt;
+      if (owner->account == *session.account) return std::nullopt;
       return kAccessDenied;
   }
   return kAccessDenied;
@@ -74,20 +77,17 @@ std::optional<std::string> check_account(const LoginSession& session, std::int32
 }
 
 std::optional<std::string> check_asset(sqlite3* db, const LoginSession& session, std::int32_t id) {
-  if (auto denied = check_session(session)) return denied;
-  return judge(owner_of(db, kAssetOwner, id), session, false);
+  return check_owner(db, session, kAssetOwner, id, false);
 }
 
 std::optional<std::string> check_threat(sqlite3* db, const LoginSession& session, std::int32_t id,
                                         bool catalogue_ok) {
-  if (auto denied = check_session(session)) return denied;
-  return judge(owner_of(db, kThreatOwner, id), session, catalogue_ok);
+  return check_owner(db, session, kThreatOwner, id, catalogue_ok);
 }
 
 std::optional<std::string> check_applied_control(sqlite3* db, const LoginSession& session,
                                                  std::int32_t id) {
-  if (auto denied = check_session(session)) return denied;
-  return judge(owner_of(db, kAppliedControlOwner, id), session, false);
+  return check_owner(db, session, kAppliedControlOwner, id, false);
 }
 
 }  // namespace corvantis::commands
