@@ -121,13 +121,17 @@ bool Args::fail_if_bytes(std::string_view key) {
   return true;
 }
 
-std::string Args::text(std::string_view key) {
-  if (failed() || fail_if_bytes(key)) return {};
+const nlohmann::json* Args::required(std::string_view key) {
+  if (failed() || fail_if_bytes(key)) return nullptr;
   const auto* value = find(key);
-  if (value == nullptr) {
+  if (value == nullptr)
     fail(key, "command " + std::string(command_) + " missing required key " + std::string(key));
-    return {};
-  }
+  return value;
+}
+
+std::string Args::text(std::string_view key) {
+  const auto* value = required(key);
+  if (value == nullptr) return {};
   if (!value->is_string()) {
     fail(key, "invalid type: " + describe_json_value(*value) + ", expected a string");
     return {};
@@ -136,12 +140,8 @@ std::string Args::text(std::string_view key) {
 }
 
 std::int32_t Args::i32(std::string_view key) {
-  if (failed() || fail_if_bytes(key)) return 0;
-  const auto* value = find(key);
-  if (value == nullptr) {
-    fail(key, "command " + std::string(command_) + " missing required key " + std::string(key));
-    return 0;
-  }
+  const auto* value = required(key);
+  if (value == nullptr) return 0;
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   bool in_range = false;

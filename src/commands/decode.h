@@ -34,6 +34,8 @@ class Args {
  private:
   // The member named `key`, or null when the arguments lack it (or are not an object).
   const nlohmann::json* find(std::string_view key) const;
+  // The member named `key`; null after recording the failure when it cannot be read.
+  const nlohmann::json* required(std::string_view key);
   bool fail_if_bytes(std::string_view key);
   void fail(std::string_view key, const std::string& reason);
 
