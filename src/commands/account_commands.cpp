@@ -13,9 +13,7 @@ CommandReply registrar_usuario(Context& c, const std::string& email, const std::
   auto stored = hash_password(password);
   if (!stored) return CommandReply::reject("No se pudo proteger la contraseña");
   DbLock lock(c.state);
-  auto inserted = db::insert_user(lock.db(), email, *stored, nombre_empresa, nit);
-  if (!inserted) return CommandReply::reject(inserted.error().display());
-  return CommandReply::resolve(null_reply());
+  return null_or_failure(db::insert_user(lock.db(), email, *stored, nombre_empresa, nit));
 }
 
 CommandReply login_usuario(Context& c, const std::string& email, const std::string& password) {
@@ -27,7 +25,7 @@ CommandReply login_usuario(Context& c, const std::string& email, const std::stri
     c.session.account.reset();
     attempt = ++c.session.generation;
     auto found = db::user_by_email(lock.db(), email);
-    if (!found) return CommandReply::reject(found.error().display());
+    if (!found) return store_failure(found.error());
     user = std::move(found).value();
   }
   // The verification runs outside the lock; an unknown e-mail costs the same as a wrong password.

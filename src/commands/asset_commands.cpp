@@ -15,7 +15,7 @@ CommandReply crear_activo(Context& c, const ActivoArgs& a, std::int32_t user_id)
   DbLock lock(c.state);
   if (auto denied = check_account(c.session, user_id)) return CommandReply::reject(*denied);
   auto id = db::insert_activo(lock.db(), fields_of(a), user_id);
-  if (!id) return CommandReply::reject(id.error().display());
+  if (!id) return store_failure(id.error());
   return CommandReply::resolve(reply_json(id.value()));
 }
 
@@ -25,7 +25,7 @@ CommandReply get_activos_by_user(Context& c, std::int32_t user_id) {
     DbLock lock(c.state);
     if (auto denied = check_account(c.session, user_id)) return CommandReply::reject(*denied);
     auto found = db::activos_by_user(lock.db(), user_id);
-    if (!found) return CommandReply::reject(found.error().display());
+    if (!found) return store_failure(found.error());
     list = std::move(found).value();
   }
   return CommandReply::resolve(reply_json(list));
@@ -34,17 +34,13 @@ CommandReply get_activos_by_user(Context& c, std::int32_t user_id) {
 CommandReply editar_activo(Context& c, std::int32_t id, const ActivoArgs& a) {
   DbLock lock(c.state);
   if (auto denied = check_asset(lock.db(), c.session, id)) return CommandReply::reject(*denied);
-  auto updated = db::update_activo(lock.db(), id, fields_of(a));
-  if (!updated) return CommandReply::reject(updated.error().display());
-  return CommandReply::resolve(null_reply());
+  return null_or_failure(db::update_activo(lock.db(), id, fields_of(a)));
 }
 
 CommandReply eliminar_activo(Context& c, std::int32_t id) {
   DbLock lock(c.state);
   if (auto denied = check_asset(lock.db(), c.session, id)) return CommandReply::reject(*denied);
-  auto deleted = db::delete_activo(lock.db(), id);
-  if (!deleted) return CommandReply::reject(deleted.error().display());
-  return CommandReply::resolve(null_reply());
+  return null_or_failure(db::delete_activo(lock.db(), id));
 }
 
 }  // namespace corvantis::commands

@@ -1,4 +1,3 @@
-#include <limits>
 #include <vector>
 
 #include "commands/access.h"
@@ -21,12 +20,6 @@ constexpr const char* kInsertControl =
 constexpr const char* kInsertLink =
     "INSERT INTO threat_controls (threat_id, control_id) VALUES (?1, ?2)";
 
-template <class Record>
-CommandReply list_reply(db::Result<std::vector<Record>>&& found) {
-  if (!found) return CommandReply::reject(found.error().display());
-  return CommandReply::resolve(reply_json(found.value()));
-}
-
 }  // namespace
 
 CommandReply aplicar_control(Context& c, std::int32_t control_id, std::int32_t threat_id,
@@ -38,57 +31,59 @@ CommandReply aplicar_control(Context& c, std::int32_t control_id, std::int32_t t
     return CommandReply::reject(*denied);
   auto inserted =
       db::execute_statement(lock.db(), kApplyControl, {control_id, threat_id, asset_id});
-  if (!inserted) return CommandReply::reject(inserted.error().display());
+  if (!inserted) return store_failure(inserted.error());
   return CommandReply::resolve(reply_json(db::last_insert_rowid(lock.db())));
 }
 
 CommandReply obtener_controles_por_tipo(Context& c, const std::string& threat_type) {
-  db::Result<std::vector<db::Control>> found = db::StoreError::no_row();
+  std::vector<db::Control> list;
   {
     DbLock lock(c.state);
-    found = db::controls_by_threat_type(lock.db(), threat_type);
+    auto found = db::controls_by_threat_type(lock.db(), threat_type);
+    if (!found) return store_failure(found.error());
+    list = std::move(found).value();
   }
-  return list_reply(std::move(found));
+  return CommandReply::resolve(reply_json(list));
 }
 
 CommandReply obtener_controles_aplicados(Context& c, std::int32_t threat_id) {
-  db::Result<std::vector<db::ControlApplied>> found = db::StoreError::no_row();
+  std::vector<db::ControlApplied> list;
   {
     DbLock lock(c.state);
     if (auto denied = check_threat(lock.db(), c.session, threat_id, false))
       return CommandReply::reject(*denied);
-    found = db::controls_applied_by_threat(lock.db(), threat_id);
+    auto found = db::controls_applied_by_threat(lock.db(), threat_id);
+    if (!found) return store_failure(found.error());
+    list = std::move(found).value();
   }
-  return list_reply(std::move(found));
+  return CommandReply::resolve(reply_json(list));
 }
 
 CommandReply actualizar_estado_control(Context& c, std::int32_t id, const std::string& status) {
   DbLock lock(c.state);
   if (auto denied = check_applied_control(lock.db(), c.session, id))
     return CommandReply::reject(*denied);
-  auto updated = db::execute_statement(lock.db(), kUpdateStatus, {status, id});
-  if (!updated) return CommandReply::reject(updated.error().display());
-  return CommandReply::resolve(null_reply());
+  return null_or_failure(db::execute_statement(lock.db(), kUpdateStatus, {status, id}));
 }
 
 CommandReply eliminar_control_aplicado(Context& c, std::int32_t id) {
   DbLock lock(c.state);
   if (auto denied = check_applied_control(lock.db(), c.session, id))
     return CommandReply::reject(*denied);
-  auto deleted = db::execute_statement(lock.db(), kDeleteApplied, {id});
-  if (!deleted) return CommandReply::reject(deleted.error().display());
-  return CommandReply::resolve(null_reply());
+  return null_or_failure(db::execute_statement(lock.db(), kDeleteApplied, {id}));
 }
 
 CommandReply obtener_controles_por_amenaza(Context& c, std::int32_t threat_id) {
-  db::Result<std::vector<db::Control>> found = db::StoreError::no_row();
+  std::vector<db::Control> list;
   {
     DbLock lock(c.state);
     if (auto denied = check_threat(lock.db(), c.session, threat_id, true))
       return CommandReply::reject(*denied);
-    found = db::controls_by_threat(lock.db(), threat_id);
+    auto found = db::controls_by_threat(lock.db(), threat_id);
+    if (!found) return store_failure(found.error());
+    list = std::move(found).value();
   }
-  return list_reply(std::move(found));
+  return CommandReply::resolve(reply_json(list));
 }
 
 CommandReply agregar_control_personalizado(Context& c, std::int32_t threat_id,
@@ -100,15 +95,13 @@ CommandReply agregar_control_personalizado(Context& c, std::int32_t threat_id,
     return CommandReply::reject(*denied);
   auto inserted =
       db::execute_statement(lock.db(), kInsertControl, {name, description, type, threat_type});
-  if (!inserted) return CommandReply::reject(inserted.error().display());
-  std::int64_t control_id = db::last_insert_rowid(lock.db());
-  if (control_id < std::numeric_limits<std::int32_t>::min() ||
-      control_id > std::numeric_limits<std::int32_t>::max())
-    lock.fail("New control id does not fit 32 bits");
+  if (!inserted) return store_failure(inserted.error());
+  const std::int64_t control_id = db::last_insert_rowid(lock.db());
+  const std::int32_t link_control_id =
+      narrow_row_id(lock, control_id, "New control id does not fit 32 bits");
   // A second statement of its own: when the link fails, the control row stays, unlinked.
-  auto linked = db::execute_statement(lock.db(), kInsertLink,
-                                      {threat_id, static_cast<std::int32_t>(control_id)});
-  if (!linked) return CommandReply::reject(linked.error().display());
+  auto linked = db::execute_statement(lock.db(), kInsertLink, {threat_id, link_control_id});
+  if (!linked) return store_failure(linked.error());
   return CommandReply::resolve(reply_json(control_id));
 }
 

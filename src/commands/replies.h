@@ -8,6 +8,8 @@
 
 #include "commands/json_writer.h"
 #include "db/records.h"
+#include "db/store_error.h"
+#include "shell/ipc.h"
 
 namespace corvantis::commands {
 
@@ -58,5 +60,17 @@ std::string reply_json(const std::optional<Record>& record) {
 
 inline std::string reply_json(std::int64_t number) { return std::to_string(number); }
 inline std::string null_reply() { return "null"; }
+
+// A store failure reaches the page as its display text.
+inline shell::CommandReply store_failure(const db::StoreError& error) {
+  return shell::CommandReply::reject(error.display());
+}
+
+// The reply of a command that answers nothing but its store failure.
+template <class T>
+shell::CommandReply null_or_failure(const db::Result<T>& done) {
+  if (!done) return store_failure(done.error());
+  return shell::CommandReply::resolve(null_reply());
+}
 
 }  // namespace corvantis::commands

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 
 namespace corvantis::commands {
 
@@ -31,6 +32,13 @@ DbLock::~DbLock() {
 void DbLock::fail(const char* message) {
   state_.poisoned = true;
   fatal(message);
+}
+
+std::int32_t narrow_row_id(DbLock& lock, std::int64_t id, const char* failure) {
+  if (id < std::numeric_limits<std::int32_t>::min() ||
+      id > std::numeric_limits<std::int32_t>::max())
+    lock.fail(failure);
+  return static_cast<std::int32_t>(id);
 }
 
 }  // namespace corvantis::commands

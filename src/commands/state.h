@@ -59,4 +59,8 @@ class DbLock {
   int exceptions_at_entry_;
 };
 
+// A new row id as the 32-bit id of the records; one that does not fit ends the process with
+// `failure`.
+std::int32_t narrow_row_id(DbLock& lock, std::int64_t id, const char* failure);
+
 }  // namespace corvantis::commands

@@ -1,4 +1,3 @@
-#include <limits>
 #include <vector>
 
 #include "commands/access.h"
@@ -45,13 +44,6 @@ std::vector<std::int32_t> next_linked_control_ids(sqlite3* db, sqlite3_stmt* lis
   }
 }
 
-std::int32_t narrow_row_id(DbLock& lock, std::int64_t id) {
-  if (id < std::numeric_limits<std::int32_t>::min() ||
-      id > std::numeric_limits<std::int32_t>::max())
-    lock.fail("New row id does not fit 32 bits");
-  return static_cast<std::int32_t>(id);
-}
-
 }  // namespace
 
 CommandReply crear_amenaza(Context& c, const ThreatArgs& a, std::int32_t asset_id) {
@@ -62,26 +54,26 @@ CommandReply crear_amenaza(Context& c, const ThreatArgs& a, std::int32_t asset_i
     if (auto denied = check_asset(db, c.session, asset_id)) return CommandReply::reject(*denied);
     auto inserted =
         db::insert_threat(db, a.name, a.description, a.type, a.severity, a.frecuencia, asset_id);
-    if (!inserted) return CommandReply::reject(inserted.error().display());
-    threat.id = narrow_row_id(lock, inserted.value());
+    if (!inserted) return store_failure(inserted.error());
+    threat.id = narrow_row_id(lock, inserted.value(), "New row id does not fit 32 bits");
 
     // Copy the control links of the catalogue threat of the same name, if there is one.
     auto lookup = db::prepare_statement(db, kCatalogueThreatIdByName);
-    if (!lookup) return CommandReply::reject(lookup.error().display());
+    if (!lookup) return store_failure(lookup.error());
     auto catalogue_id = catalogue_threat_id_by_name(db, lookup->get(), a.name);
     lookup.value().reset();  // finalised before the list query
     if (catalogue_id) {
       std::vector<std::int32_t> control_ids;
       {
         auto list = db::prepare_statement(db, kLinkedControls);
-        if (!list) return CommandReply::reject(list.error().display());
+        if (!list) return store_failure(list.error());
         if (auto bound = db::bind_params(db, list->get(), {*catalogue_id}); !bound)
-          return CommandReply::reject(bound.error().display());
+          return store_failure(bound.error());
         control_ids = next_linked_control_ids(db, list->get());
       }
       for (std::int32_t control_id : control_ids) {
         auto linked = db::execute_statement(db, kLinkInsert, {threat.id, control_id});
-        if (!linked) return CommandReply::reject(linked.error().display());
+        if (!linked) return store_failure(linked.error());
       }
     }
   }
@@ -95,7 +87,7 @@ CommandReply obtener_amenazas_por_activo(Context& c, std::int32_t asset_id) {
     if (auto denied = check_asset(lock.db(), c.session, asset_id))
       return CommandReply::reject(*denied);
     auto found = db::threats_by_asset(lock.db(), asset_id);
-    if (!found) return CommandReply::reject(found.error().display());
+    if (!found) return store_failure(found.error());
     list = std::move(found).value();
   }
   return CommandReply::resolve(reply_json(list));
@@ -108,20 +100,16 @@ CommandReply editar_amenaza(Context& c, std::int32_t id, const ThreatArgs& a,
     return CommandReply::reject(*denied);
   if (auto denied = check_asset(lock.db(), c.session, asset_id))
     return CommandReply::reject(*denied);
-  auto updated = db::execute_statement(
+  return null_or_failure(db::execute_statement(
       lock.db(), kUpdateThreat,
-      {a.name, a.description, a.type, a.severity, a.frecuencia, asset_id, id});
-  if (!updated) return CommandReply::reject(updated.error().display());
-  return CommandReply::resolve(null_reply());
+      {a.name, a.description, a.type, a.severity, a.frecuencia, asset_id, id}));
 }
 
 CommandReply eliminar_amenaza(Context& c, std::int32_t id) {
   DbLock lock(c.state);
   if (auto denied = check_threat(lock.db(), c.session, id, false))
     return CommandReply::reject(*denied);
-  auto deleted = db::execute_statement(lock.db(), kDeleteThreat, {id});
-  if (!deleted) return CommandReply::reject(deleted.error().display());
-  return CommandReply::resolve(null_reply());
+  return null_or_failure(db::execute_statement(lock.db(), kDeleteThreat, {id}));
 }
 
 }  // namespace corvantis::commands
