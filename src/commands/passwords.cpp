@@ -2,21 +2,15 @@
 
 #include <sodium.h>
 
-#include <mutex>
-
 namespace corvantis::commands {
 
 namespace {
 
 constexpr std::string_view kHashPrefix = "$argon2id$";
 
-void ensure_sodium() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // sodium_init only fails when no entropy source exists; hashing then fails and says so.
-    if (sodium_init() < 0) return;
-  });
-}
+// Safe to repeat from any thread. It fails only when no entropy source exists; hashing then fails
+// and says so.
+void ensure_sodium() { [[maybe_unused]] const int status = sodium_init(); }
 
 // A hash of random bytes nobody knows, made once, so unknown e-mails pay a real verification.
 const std::string& dummy_hash() {
