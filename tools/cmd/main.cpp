@@ -6,8 +6,6 @@
 #include <string>
 
 #include "cmd/request_line.h"
-#include "commands/state.h"
-#include "db/database.h"
 #include "shell/state_registry.h"
 
 int main(int argc, char** argv) {
@@ -15,14 +13,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: corvantis-cmd DATABASE_PATH\n", stderr);
     return 2;
   }
-  auto connection = corvantis::db::init_database(argv[1]);
-  if (!connection) {
-    std::fprintf(stderr, "Failed to initialize database: %s\n",
-                 connection.error().diagnostic().c_str());
-    return 101;
-  }
   corvantis::shell::StateRegistry registry;
-  corvantis::commands::register_command_state(registry, std::move(connection).value());
+  if (!corvantis::tools::open_command_state(registry, argv[1])) return 101;
 
   std::string line;
   while (std::getline(std::cin, line)) {

@@ -1,7 +1,11 @@
 #include "cmd/request_line.h"
 
+#include <cstdio>
+
 #include "commands/dispatch.h"
 #include "commands/json_writer.h"
+#include "commands/state.h"
+#include "db/database.h"
 #include "shell/grant.h"
 
 namespace corvantis::tools {
@@ -18,6 +22,17 @@ std::string answer_line(const shell::CommandReply& reply) {
 std::string bad_request_line() {
   return answer_line(shell::CommandReply::reject(
       "invalid request: expected a JSON object {\"cmd\": NAME, \"args\": VALUE}"));
+}
+
+bool open_command_state(shell::StateRegistry& registry, const std::string& path) {
+  auto connection = db::init_database(path);
+  if (!connection) {
+    std::fprintf(stderr, "Failed to initialize database: %s\n",
+                 connection.error().diagnostic().c_str());
+    return false;
+  }
+  commands::register_command_state(registry, std::move(connection).value());
+  return true;
 }
 
 std::string answer_request(const shell::StateRegistry& registry, std::string_view line) {

@@ -23,6 +23,10 @@ std::string answer_line(const shell::CommandReply& reply);
 // The text for a line that is not a request.
 std::string bad_request_line();
 
+// Opens the database at `path` and registers the command state. False once the failure is
+// reported on standard error (the host then ends with status 101).
+bool open_command_state(shell::StateRegistry& registry, const std::string& path);
+
 // Runs one request line through the program's dispatcher and gives the answer line. A headless
 // caller is no window, so the grant allows it none of the shell's built-in commands.
 std::string answer_request(const shell::StateRegistry& registry, std::string_view line);
