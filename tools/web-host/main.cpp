@@ -16,9 +16,6 @@
 #include <thread>
 
 #include "cmd/request_line.h"
-#include "commands/dispatch.h"
-#include "commands/state.h"
-#include "db/database.h"
 #include "web-host/http.h"
 #include "web-host/page_files.h"
 
@@ -58,20 +55,24 @@ struct Host {
   corvantis::tools::PageFiles files;
   int port = 0;
 
+  // `prefix` + "127.0.0.1:PORT" or "localhost:PORT", with this host's port.
+  bool names_this_host(const std::string& value, std::string_view prefix) const {
+    const std::string port_suffix = ":" + std::to_string(port);
+    for (std::string_view name : {"127.0.0.1", "localhost"}) {
+      if (value == std::string(prefix) + std::string(name) + port_suffix) return true;
+    }
+    return false;
+  }
+
   // Only this host's own origin may call: a page elsewhere (or a rebound DNS name) may not.
   bool own_host(const HttpRequest& request) const {
     auto host = request.headers.find("host");
-    if (host == request.headers.end()) return false;
-    std::string suffix = ":" + std::to_string(port);
-    return host->second == "127.0.0.1" + suffix || host->second == "localhost" + suffix;
+    return host != request.headers.end() && names_this_host(host->second, "");
   }
 
   bool own_origin(const HttpRequest& request) const {
     auto origin = request.headers.find("origin");
-    if (origin == request.headers.end()) return true;
-    std::string suffix = ":" + std::to_string(port);
-    return origin->second == "http://127.0.0.1" + suffix ||
-           origin->second == "http://localhost" + suffix;
+    return origin == request.headers.end() || names_this_host(origin->second, "http://");
   }
 
   HttpResponse invoke(const HttpRequest& request) {
@@ -148,17 +149,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   Host host{{}, corvantis::tools::PageFiles(options->dist), 0};
-  if (!host.files.available()) {
-    std::fputs("corvantis-web-host: this build has no embedded page; pass --dist DIR\n", stderr);
-    return 2;
-  }
-  auto connection = corvantis::db::init_database(options->db);
-  if (!connection) {
-    std::fprintf(stderr, "Failed to initialize database: %s\n",
-                 connection.error().diagnostic().c_str());
-    return 101;
-  }
-  corvantis::commands::register_command_state(host.registry, std::move(connection).value());
+  if (!corvantis::tools::open_command_state(host.registry, options->db)) return 101;
 
   int server = listen_loopback(options->port, host.port);
   if (server < 0) {

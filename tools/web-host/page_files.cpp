@@ -3,9 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#ifdef CORVANTIS_HAVE_EMBEDDED_PAGE
 #include "shell/asset_source.h"
-#endif
 
 namespace corvantis::tools {
 
@@ -68,14 +66,6 @@ bool safe_relative(std::string_view path) {
 
 PageFiles::PageFiles(std::optional<std::filesystem::path> dist) : dist_(std::move(dist)) {}
 
-bool PageFiles::available() const {
-#ifdef CORVANTIS_HAVE_EMBEDDED_PAGE
-  return true;
-#else
-  return dist_.has_value();
-#endif
-}
-
 std::optional<std::vector<std::uint8_t>> PageFiles::get(std::string_view path) const {
   if (dist_) {
     if (!safe_relative(path)) return std::nullopt;
@@ -86,36 +76,16 @@ std::optional<std::vector<std::uint8_t>> PageFiles::get(std::string_view path) c
     if (!in) return std::nullopt;
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
-#ifdef CORVANTIS_HAVE_EMBEDDED_PAGE
   static const shell::AssetSource source(shell::embedded_asset_table());
   return source.get(path);
-#else
-  return std::nullopt;
-#endif
 }
 
 std::string content_type(std::string_view path) {
-  struct Type {
-    std::string_view extension, type;
-  };
-  static constexpr Type kTypes[] = {{".html", "text/html; charset=utf-8"},
-                                    {".js", "text/javascript; charset=utf-8"},
-                                    {".mjs", "text/javascript; charset=utf-8"},
-                                    {".css", "text/css; charset=utf-8"},
-                                    {".json", "application/json"},
-                                    {".svg", "image/svg+xml"},
-                                    {".png", "image/png"},
-                                    {".ico", "image/x-icon"},
-                                    {".jpg", "image/jpeg"},
-                                    {".jpeg", "image/jpeg"},
-                                    {".webp", "image/webp"},
-                                    {".woff2", "font/woff2"},
-                                    {".woff", "font/woff"},
-                                    {".txt", "text/plain; charset=utf-8"},
-                                    {".map", "application/json"}};
-  for (const auto& t : kTypes)
-    if (path.ends_with(t.extension)) return std::string(t.type);
-  return "application/octet-stream";
+  // Source maps of a development build of the page; the program embeds none.
+  if (path.ends_with(".map")) return "application/json";
+  std::string type(shell::content_type_for(path));
+  if (type.starts_with("text/")) type += "; charset=utf-8";
+  return type;
 }
 
 std::string inject_bridge(std::string_view html) {

@@ -12,10 +12,9 @@ namespace corvantis::tools {
 
 class PageFiles {
  public:
-  // Serves `dist` when given, else the embedded files (when this build has them).
+  // Serves `dist` when given, else the program's embedded files.
   explicit PageFiles(std::optional<std::filesystem::path> dist);
 
-  bool available() const;
   // Exact lookup by request path ("/index.html"); nothing for unknown or unsafe paths.
   std::optional<std::vector<std::uint8_t>> get(std::string_view path) const;
 
@@ -23,6 +22,7 @@ class PageFiles {
   std::optional<std::filesystem::path> dist_;
 };
 
+// The window's content type for the path, with the character set of text types spelt out.
 std::string content_type(std::string_view path);
 
 // The start page with the bridge script placed before its first script (or at the top).
