@@ -1,37 +1,23 @@
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   abrirLogin,
   areaActiva,
   cuentaNueva,
+  cuentaRegistrada,
+  entornoDeArchivo,
+  entrar,
   enviarLogin,
-  invoke,
-  launchBrowser,
-  openPage,
+  guardarActivo,
+  guardarAmenaza,
+  irA,
   registrar,
   registrarYEntrar,
-  startHost,
+  salir,
 } from './harness.mjs';
 
-let host;
-let browser;
-const abiertas = [];
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-});
-after(async () => {
-  for (const s of abiertas) await s.context.close();
-  await browser?.close();
-  await host?.stop();
-});
-
-async function sesion() {
-  const s = await openPage(browser, host.url);
-  abiertas.push(s);
-  return s;
-}
+const entorno = entornoDeArchivo();
+const sesion = () => entorno.sesion();
 
 function sinClave(consola, clave) {
   const con = consola.filter((l) => l.includes(clave));
@@ -40,7 +26,7 @@ function sinClave(consola, clave) {
 
 describe('page frame', () => {
   it('serves the start page with its fixed head and one empty root', async () => {
-    const html = await (await fetch(`${host.url}/index.html`)).text();
+    const html = await (await fetch(`${entorno.host.url}/index.html`)).text();
     assert.match(html, /^<!doctype html>\s*<html lang="en">/i);
     const cabeza = html.slice(html.indexOf('<head>'), html.indexOf('</head>'));
     const orden = [
@@ -55,7 +41,7 @@ describe('page frame', () => {
     const cuerpo = html.slice(html.indexOf('<body>') + 6, html.indexOf('</body>'));
     assert.equal(cuerpo.trim(), '<div id="root"></div>');
     for (const ruta of ['/assets/index-KvNMthZx.js', '/assets/index-YZKtvWin.css', '/favicon.svg']) {
-      assert.equal((await fetch(`${host.url}${ruta}`)).status, 200, ruta);
+      assert.equal((await fetch(`${entorno.host.url}${ruta}`)).status, 200, ruta);
     }
   });
 
@@ -211,36 +197,15 @@ describe('page frame', () => {
 
   it('logout keeps the area on show and empties the list', async () => {
     const { page, consola } = await sesion();
-    const c = cuentaNueva('salida');
     // Data first, so that the login's asset load already holds it.
-    await invoke(page, 'registrar_usuario', c);
-    const u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
-    const assetId = await invoke(page, 'crear_activo', {
-      name: 'Servidor Salida',
-      type: 'Hardware',
-      category: 'Infraestructura',
-      owner: 'TI',
-      criticality: 'Alto',
-      status: 'Activo',
-      lastUpdate: '2025-01-01',
-      userId: u.id,
-    });
-    await invoke(page, 'crear_amenaza', {
-      name: 'Amenaza de salida',
-      description: null,
-      type: 'Técnica',
-      severity: 'Alto',
-      frecuencia: 'Alto',
-      assetId,
-    });
-    await abrirLogin(page);
-    await enviarLogin(page, c.email, c.password);
-    await page.locator('nav').getByText(c.email, { exact: true }).waitFor();
-    await page.locator('nav li', { hasText: 'Amenazas' }).click();
+    const { c, u } = await cuentaRegistrada(page, 'salida');
+    const assetId = await guardarActivo(page, u.id, { name: 'Servidor Salida' });
+    await guardarAmenaza(page, assetId, { name: 'Amenaza de salida', severity: 'Alto' });
+    await entrar(page, c);
+    await irA(page, 'Amenazas');
     await page.getByText('Amenaza de salida').first().waitFor();
 
-    await page.locator('nav svg').last().click();
-    await page.getByRole('button', { name: 'Cerrar Sesión' }).click();
+    await salir(page);
     await page.locator('nav').getByText('Iniciar sesión', { exact: true }).waitFor();
     assert.equal(await areaActiva(page), 'Amenazas');
     await page.getByText('Amenaza de salida').first().waitFor({ state: 'detached' });

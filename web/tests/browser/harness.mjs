@@ -1,6 +1,7 @@
 // Starts a command host on a free port with a fresh database and drives the
 // system Chromium against it.
 import { spawn } from 'node:child_process';
+import { after, before } from 'node:test';
 import { mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -125,6 +126,42 @@ export async function openPage(browser, url) {
   };
 }
 
+// One host with a fresh database and one browser for the whole test file, set up
+// by a `before` hook (which then runs `alEmpezar`, if given) and torn down, with
+// every page opened by `sesion()`, by an `after` hook. The fields are filled in
+// once `before` has run. A single hook, as top-level hooks are not run in order.
+export function entornoDeArchivo(alEmpezar) {
+  const abiertas = [];
+  const e = {
+    host: null,
+    browser: null,
+    async sesion() {
+      const s = await openPage(e.browser, e.host.url);
+      abiertas.push(s);
+      return s;
+    },
+  };
+  before(async () => {
+    e.host = await startHost();
+    e.browser = await launchBrowser();
+    if (alEmpezar) await alEmpezar(e);
+  });
+  after(async () => {
+    for (const s of abiertas) await s.context.close();
+    await e.browser?.close();
+    await e.host?.stop();
+  });
+  return e;
+}
+
+// The file's environment with one page that all its tests share; the session's
+// fields (page, consola, comandos...) are there once `before` has run.
+export function sesionDeArchivo() {
+  const s = {};
+  entornoDeArchivo(async (e) => Object.assign(s, await e.sesion()));
+  return s;
+}
+
 export function invoke(page, command, args = {}) {
   return page.evaluate(([c, a]) => window.__CORVANTIS__.invoke(c, a), [command, args]);
 }
@@ -139,6 +176,51 @@ export function cuentaNueva(prefijo = 'u') {
     nombreEmpresa: `Empresa ${n}`,
     nit: `900${process.pid}${contador}`,
   };
+}
+
+// Registers a fresh account through the bridge and reads its `User`; the page stays logged out.
+export async function cuentaRegistrada(page, prefijo) {
+  const c = cuentaNueva(prefijo);
+  await invoke(page, 'registrar_usuario', c);
+  const u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
+  return { c, u };
+}
+
+// Stores an asset of `userId` through the bridge; `campos` (with the name) override these.
+const activoBase = {
+  type: 'Hardware',
+  category: 'Infraestructura',
+  owner: 'TI',
+  criticality: 'Alto',
+  status: 'Activo',
+  lastUpdate: '2025-01-01',
+};
+export function guardarActivo(page, userId, campos) {
+  const a = { ...activoBase, ...campos };
+  return invoke(page, 'crear_activo', {
+    name: a.name,
+    type: a.type,
+    category: a.category,
+    owner: a.owner,
+    criticality: a.criticality,
+    status: a.status,
+    lastUpdate: a.lastUpdate,
+    userId,
+  });
+}
+
+// Stores a threat against `assetId` through the bridge; `campos` (name, severity...) override these.
+const amenazaBase = { description: null, type: 'Técnica', frecuencia: 'Alto' };
+export function guardarAmenaza(page, assetId, campos) {
+  const t = { ...amenazaBase, ...campos };
+  return invoke(page, 'crear_amenaza', {
+    name: t.name,
+    description: t.description,
+    type: t.type,
+    severity: t.severity,
+    frecuencia: t.frecuencia,
+    assetId,
+  });
 }
 
 export async function abrirLogin(page) {
@@ -177,6 +259,30 @@ export async function areaActiva(page) {
       .map((e) => e.querySelector('p').textContent.trim()),
   );
   return activas.join('|');
+}
+
+// The rows of the screen's table as arrays of trimmed cell texts.
+export async function filasTabla(page) {
+  const rows = page.locator('tbody tr');
+  const n = await rows.count();
+  const out = [];
+  for (let i = 0; i < n; i += 1) out.push((await rows.nth(i).locator('td').allInnerTexts()).map((t) => t.trim()));
+  return out;
+}
+
+// The figure of each counter card titled by one of `titulos`.
+export async function leerContadores(page, titulos) {
+  const out = {};
+  for (const t of titulos) {
+    const card = page.locator('div.rounded-lg.border', { has: page.getByText(t, { exact: true }) }).last();
+    out[t] = (await card.locator('p').nth(1).innerText()).trim();
+  }
+  return out;
+}
+
+// Presses "Ver Detalle" in the table row that shows `nombre`.
+export function verDetalle(page, nombre) {
+  return page.locator('tbody tr', { hasText: nombre }).getByRole('button', { name: 'Ver Detalle' }).click();
 }
 
 // Clicks `boton` and waits for the download it starts: its suggested name and the workbook in it.

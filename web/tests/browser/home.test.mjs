@@ -1,29 +1,17 @@
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   abrirLogin,
-  cuentaNueva,
+  cuentaRegistrada,
   enviarLogin,
+  guardarActivo,
+  guardarAmenaza,
   invoke,
-  launchBrowser,
-  openPage,
-  startHost,
+  salir,
+  sesionDeArchivo,
 } from './harness.mjs';
 
-let host;
-let browser;
-let s;
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  s = await openPage(browser, host.url);
-});
-after(async () => {
-  await s?.context.close();
-  await browser?.close();
-  await host?.stop();
-});
+const s = sesionDeArchivo();
 
 // The card whose title is `titulo`: [value, change line].
 async function tarjeta(page, titulo) {
@@ -60,32 +48,12 @@ describe('Home dashboard', () => {
 
   it("shows the account's figures after login", async () => {
     const { page, consola, comandos } = s;
-    const c = cuentaNueva('home');
-    await invoke(page, 'registrar_usuario', c);
-    const u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
-    const activo = (name) =>
-      invoke(page, 'crear_activo', {
-        name,
-        type: 'Hardware',
-        category: 'Infraestructura',
-        owner: 'TI',
-        criticality: 'Alto',
-        status: 'Activo',
-        lastUpdate: '2025-01-01',
-        userId: u.id,
-      });
+    const { c, u } = await cuentaRegistrada(page, 'home');
+    const activo = (name) => guardarActivo(page, u.id, { name });
     const a1 = await activo('Servidor A');
     const a2 = await activo('Servidor B');
     await activo('Portátil C');
-    const amenaza = (name, severity, assetId) =>
-      invoke(page, 'crear_amenaza', {
-        name,
-        description: null,
-        type: 'Técnica',
-        severity,
-        frecuencia: 'Alto',
-        assetId,
-      });
+    const amenaza = (name, severity, assetId) => guardarAmenaza(page, assetId, { name, severity });
     const t1 = await amenaza('Fuga 1', 'Crítico', a1);
     await amenaza('Fuga 2', 'Alto', a1);
     await amenaza('Fuga 3', 'Alto', a2);
@@ -99,19 +67,8 @@ describe('Home dashboard', () => {
     await invoke(page, 'aplicar_control', { controlId: 1, threatId: t1.id, assetId: a1 });
 
     // Another account's data stays out of this one's figures.
-    const otra = cuentaNueva('otra');
-    await invoke(page, 'registrar_usuario', otra);
-    const o = await invoke(page, 'login_usuario', { email: otra.email, password: otra.password });
-    await invoke(page, 'crear_activo', {
-      name: 'Ajeno',
-      type: 'Hardware',
-      category: 'Infraestructura',
-      owner: 'TI',
-      criticality: 'Alto',
-      status: 'Activo',
-      lastUpdate: '2025-01-01',
-      userId: o.id,
-    });
+    const { c: otra, u: o } = await cuentaRegistrada(page, 'otra');
+    await guardarActivo(page, o.id, { name: 'Ajeno' });
 
     const antes = (await comandos()).length;
     await abrirLogin(page);
@@ -146,35 +103,16 @@ describe('Home dashboard', () => {
     }
 
     // Logging out on Home brings the logged-out view back.
-    await page.locator('nav svg').last().click();
-    await page.getByRole('button', { name: 'Cerrar Sesión' }).click();
+    await salir(page);
     await page.getByText('Inicia sesión para ver el resumen.').waitFor();
     assert.ok(await page.getByText('Cargando datos...').isVisible());
     assert.deepEqual(await fila(page, 'Crítico'), ['0', '0%']);
   });
   it('refused calls: the cards fall to 0 while the spread keeps its own reply', async () => {
     const { page, consola } = s;
-    const c = cuentaNueva('rechazo');
-    await invoke(page, 'registrar_usuario', c);
-    const u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
-    const a = await invoke(page, 'crear_activo', {
-      name: 'Servidor R',
-      type: 'Hardware',
-      category: 'Infraestructura',
-      owner: 'TI',
-      criticality: 'Alto',
-      status: 'Activo',
-      lastUpdate: '2025-01-01',
-      userId: u.id,
-    });
-    await invoke(page, 'crear_amenaza', {
-      name: 'Fuga R',
-      description: null,
-      type: 'Técnica',
-      severity: 'Crítico',
-      frecuencia: 'Alto',
-      assetId: a,
-    });
+    const { c, u } = await cuentaRegistrada(page, 'rechazo');
+    const a = await guardarActivo(page, u.id, { name: 'Servidor R' });
+    await guardarAmenaza(page, a, { name: 'Fuga R', severity: 'Crítico' });
 
     // The first summary call and every asset load are refused.
     let resumenes = 0;
@@ -201,8 +139,7 @@ describe('Home dashboard', () => {
     assert.equal(await pendiente(page, 'riesgos críticos'), '1');
 
     // A refused login stays in the modal with the fixed text.
-    await page.locator('nav svg').last().click();
-    await page.getByRole('button', { name: 'Cerrar Sesión' }).click();
+    await salir(page);
     await page.unroute('**/invoke');
     await page.route('**/invoke', (route) =>
       route.fulfill({ contentType: 'application/json', body: JSON.stringify({ err: 'roto' }) }),

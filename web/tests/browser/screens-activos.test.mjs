@@ -1,50 +1,24 @@
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  cuentaNueva,
+  cuentaRegistrada,
   descargarLibro,
   entrar,
   esperar,
   fechaHoyUTC,
   filasHoja,
+  filasTabla,
+  guardarAmenaza,
   invoke,
   irA,
-  launchBrowser,
-  openPage,
-  startHost,
+  leerContadores,
+  sesionDeArchivo,
+  verDetalle,
 } from './harness.mjs';
 
-let host;
-let browser;
-let s;
+const s = sesionDeArchivo();
 
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  s = await openPage(browser, host.url);
-});
-after(async () => {
-  await s?.context.close();
-  await browser?.close();
-  await host?.stop();
-});
-
-async function filas(page) {
-  const rows = page.locator('tbody tr');
-  const n = await rows.count();
-  const out = [];
-  for (let i = 0; i < n; i += 1) out.push((await rows.nth(i).locator('td').allInnerTexts()).map((t) => t.trim()));
-  return out;
-}
-
-async function contadores(page) {
-  const out = {};
-  for (const t of ['Total Activos', 'Críticos', 'Activos Digitales', 'Activos Físicos']) {
-    const card = page.locator('div.rounded-lg.border', { has: page.getByText(t, { exact: true }) }).last();
-    out[t] = (await card.locator('p').nth(1).innerText()).trim();
-  }
-  return out;
-}
+const contadores = (page) => leerContadores(page, ['Total Activos', 'Críticos', 'Activos Digitales', 'Activos Físicos']);
 
 async function llenarActivo(page, a) {
   await page.getByRole('button', { name: 'Nuevo Activo' }).click();
@@ -60,10 +34,6 @@ async function llenarActivo(page, a) {
 async function nuevoActivo(page, a) {
   await llenarActivo(page, a);
   await page.getByRole('heading', { name: 'Nuevo Activo' }).waitFor({ state: 'detached' });
-}
-
-function verDetalle(page, nombre) {
-  return page.locator('tbody tr', { hasText: nombre }).getByRole('button', { name: 'Ver Detalle' }).click();
 }
 
 const hoy = fechaHoyUTC();
@@ -103,7 +73,7 @@ describe('Activos screen', () => {
       'Activos Digitales': '0',
       'Activos Físicos': '0',
     });
-    assert.deepEqual(await filas(page), []);
+    assert.deepEqual(await filasTabla(page), []);
     await llenarActivo(page, servidor);
     await esperar(() => dialogos.length === 1);
     assert.equal(dialogos[0].message, 'No hay usuario logueado. Por favor, inicia sesión.');
@@ -113,10 +83,9 @@ describe('Activos screen', () => {
 
   it('creates assets through the form, searches, exports the shown rows', async () => {
     const { page, comandos } = s;
-    const c = cuentaNueva('activos');
-    await invoke(page, 'registrar_usuario', c);
-    await entrar(page, c);
-    u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
+    const cuenta = await cuentaRegistrada(page, 'activos');
+    u = cuenta.u;
+    await entrar(page, cuenta.c);
     await irA(page, 'Activos');
     await page.getByText('Inventario de Activos').waitFor();
 
@@ -134,7 +103,7 @@ describe('Activos screen', () => {
 
     await nuevoActivo(page, usuarios);
     await nuevoActivo(page, impresora);
-    assert.deepEqual(await filas(page), [fila(servidor), fila(usuarios), fila(impresora)]);
+    assert.deepEqual(await filasTabla(page), [fila(servidor), fila(usuarios), fila(impresora)]);
     const badge = page.locator('tbody tr', { hasText: 'Servidor central' }).locator('span.rounded-full');
     assert.match(await badge.getAttribute('class'), /bg-red-100 text-red-800 border-red-200/);
     const esperados = { 'Total Activos': '3', Críticos: '1', 'Activos Digitales': '1', 'Activos Físicos': '2' };
@@ -149,7 +118,7 @@ describe('Activos screen', () => {
 
     await page.getByPlaceholder('Buscar activos...').fill('SER');
     assert.deepEqual(
-      (await filas(page)).map((r) => r[0]),
+      (await filasTabla(page)).map((r) => r[0]),
       ['Servidor central', 'Usuarios del servidor'],
     );
     assert.deepEqual(await contadores(page), esperados, 'counters ignore the search');
@@ -205,7 +174,7 @@ describe('Activos screen', () => {
       status: 'Activo',
       lastUpdate: hoy,
     });
-    assert.deepEqual((await filas(page))[2], fila({ ...impresora, owner: 'Soporte', criticality: 'Medio' }));
+    assert.deepEqual((await filasTabla(page))[2], fila({ ...impresora, owner: 'Soporte', criticality: 'Medio' }));
     const guardado = (await invoke(page, 'get_activos_by_user', { userId: u.id })).find((a) => a.id === id);
     assert.equal(guardado.owner, 'Soporte');
     assert.equal(guardado.criticality, 'Medio');
@@ -215,13 +184,11 @@ describe('Activos screen', () => {
     const { page, comandos, consola, dialogos, responderDialogos } = s;
     const activos = await invoke(page, 'get_activos_by_user', { userId: u.id });
     const idServidor = activos.find((a) => a.name === 'Servidor central').id;
-    await invoke(page, 'crear_amenaza', {
+    await guardarAmenaza(page, idServidor, {
       name: 'Acceso indebido',
-      description: null,
       type: 'Humana',
       severity: 'Alto',
       frecuencia: 'Medio',
-      assetId: idServidor,
     });
 
     // Declining the confirmation sends nothing.
@@ -244,7 +211,7 @@ describe('Activos screen', () => {
       // The modal stays in view mode and the asset stays.
       assert.ok(await page.getByRole('button', { name: 'Editar' }).isVisible());
       await page.getByRole('button', { name: '×' }).click();
-      assert.equal((await filas(page)).length, 3);
+      assert.equal((await filasTabla(page)).length, 3);
 
       await verDetalle(page, 'Impresora');
       await page.getByRole('button', { name: 'Eliminar' }).click();
@@ -254,7 +221,7 @@ describe('Activos screen', () => {
       responderDialogos((d) => d.dismiss());
     }
     assert.deepEqual(
-      (await filas(page)).map((r) => r[0]),
+      (await filasTabla(page)).map((r) => r[0]),
       ['Servidor central', 'Usuarios del servidor'],
     );
     const quedan = await invoke(page, 'get_activos_by_user', { userId: u.id });

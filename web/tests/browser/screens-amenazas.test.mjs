@@ -1,55 +1,25 @@
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  cuentaNueva,
+  cuentaRegistrada,
   descargarLibro,
   entrar,
   esperar,
   filasHoja,
+  filasTabla,
+  guardarActivo,
   invoke,
   irA,
-  launchBrowser,
-  openPage,
-  startHost,
+  leerContadores,
+  sesionDeArchivo,
+  verDetalle,
 } from './harness.mjs';
 
-let host;
-let browser;
-let s;
+const s = sesionDeArchivo();
 
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  s = await openPage(browser, host.url);
-});
-after(async () => {
-  await s?.context.close();
-  await browser?.close();
-  await host?.stop();
-});
-
-async function filas(page) {
-  const rows = page.locator('tbody tr');
-  const n = await rows.count();
-  const out = [];
-  for (let i = 0; i < n; i += 1) out.push((await rows.nth(i).locator('td').allInnerTexts()).map((t) => t.trim()));
-  return out;
-}
-
-async function contadores(page) {
-  const out = {};
-  for (const t of ['Total Amenazas', 'Críticas', 'Emergentes', 'Mitigadas']) {
-    const card = page.locator('div.rounded-lg.border', { has: page.getByText(t, { exact: true }) }).last();
-    out[t] = (await card.locator('p').nth(1).innerText()).trim();
-  }
-  return out;
-}
+const contadores = (page) => leerContadores(page, ['Total Amenazas', 'Críticas', 'Emergentes', 'Mitigadas']);
 
 const opciones = (select) => select.locator('option').allInnerTexts();
-
-function verDetalle(page, nombre) {
-  return page.locator('tbody tr', { hasText: nombre }).getByRole('button', { name: 'Ver Detalle' }).click();
-}
 
 async function lineasDetalle(page) {
   return (await page.locator('div.space-y-2 > p').allInnerTexts()).map((t) => t.trim());
@@ -84,20 +54,10 @@ describe('Amenazas screen', () => {
 
   it('records a catalogue-named threat and a custom one through the form', async () => {
     const { page, comandos } = s;
-    const c = cuentaNueva('amenazas');
-    await invoke(page, 'registrar_usuario', c);
-    u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
-    const activo = (name, type) =>
-      invoke(page, 'crear_activo', {
-        name,
-        type,
-        category: 'HW-(Hardware)',
-        owner: 'TI',
-        criticality: 'Alto',
-        status: 'Activo',
-        lastUpdate: '2025-01-01',
-        userId: u.id,
-      });
+    const cuenta = await cuentaRegistrada(page, 'amenazas');
+    const { c } = cuenta;
+    u = cuenta.u;
+    const activo = (name, type) => guardarActivo(page, u.id, { name, type, category: 'HW-(Hardware)' });
     idServidor = await activo('Servidor web', 'Digital');
     idBodega = await activo('Bodega', 'Físico');
     await entrar(page, c);
@@ -168,8 +128,8 @@ describe('Amenazas screen', () => {
     });
 
     // After the root view's reload, the list is loaded again asset by asset.
-    await esperar(async () => (await filas(page)).length === 2);
-    assert.deepEqual(await filas(page), [
+    await esperar(async () => (await filasTabla(page)).length === 2);
+    assert.deepEqual(await filasTabla(page), [
       ['Phishing', 'Humana', 'Servidor web', 'Crítico', 'Alto', 'Ver Detalle'],
       ['Inundación del sótano', 'Natural', 'Bodega', 'Alto', 'Bajo', 'Ver Detalle'],
     ]);
@@ -191,7 +151,7 @@ describe('Amenazas screen', () => {
   it('searches and exports the shown rows to amenazas.xlsx', async () => {
     const { page } = s;
     await page.getByPlaceholder('Buscar amenazas...').fill('PHISH');
-    assert.deepEqual((await filas(page)).map((r) => r[0]), ['Phishing']);
+    assert.deepEqual((await filasTabla(page)).map((r) => r[0]), ['Phishing']);
     assert.equal((await contadores(page))['Total Amenazas'], '2');
     await page.getByPlaceholder('Buscar amenazas...').fill('');
 
@@ -242,7 +202,7 @@ describe('Amenazas screen', () => {
       [guardada.description, guardada.severity],
       ['Agua en planta baja', 'Medio'],
     );
-    assert.deepEqual((await filas(page))[1], ['Inundación del sótano', 'Natural', 'Bodega', 'Medio', 'Bajo', 'Ver Detalle']);
+    assert.deepEqual((await filasTabla(page))[1], ['Inundación del sótano', 'Natural', 'Bodega', 'Medio', 'Bajo', 'Ver Detalle']);
     assert.equal((await contadores(page)).Emergentes, '0');
   });
 
@@ -263,7 +223,7 @@ describe('Amenazas screen', () => {
       );
       assert.ok(await page.getByRole('heading', { name: 'Detalle de Amenaza' }).isVisible());
       await page.getByRole('button', { name: '×' }).click();
-      assert.equal((await filas(page)).length, 2);
+      assert.equal((await filasTabla(page)).length, 2);
 
       await verDetalle(page, 'Inundación del sótano');
       const m = dialogos.length;
@@ -274,7 +234,7 @@ describe('Amenazas screen', () => {
     } finally {
       responderDialogos((d) => d.dismiss());
     }
-    assert.deepEqual((await filas(page)).map((r) => r[0]), ['Phishing']);
+    assert.deepEqual((await filasTabla(page)).map((r) => r[0]), ['Phishing']);
     assert.deepEqual(await invoke(page, 'obtener_amenazas_por_activo', { assetId: idBodega }), []);
     assert.equal((await invoke(page, 'obtener_amenazas_por_activo', { assetId: idServidor })).length, 1);
   });

@@ -1,21 +1,17 @@
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { cuentaNueva, entrar, esperar, invoke, irA, launchBrowser, openPage, salir, startHost } from './harness.mjs';
+import {
+  cuentaRegistrada,
+  entrar,
+  esperar,
+  guardarActivo,
+  guardarAmenaza,
+  irA,
+  salir,
+  sesionDeArchivo,
+} from './harness.mjs';
 
-let host;
-let browser;
-let s;
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  s = await openPage(browser, host.url);
-});
-after(async () => {
-  await s?.context.close();
-  await browser?.close();
-  await host?.stop();
-});
+const s = sesionDeArchivo();
 
 const tarjetas = (page) => page.locator('button.border-2');
 
@@ -58,37 +54,19 @@ async function matriz(page) {
 describe('Analisis Riesgo screen', () => {
   it('picks an asset, reads its estimated risk, threat levels and the matrix', async () => {
     const { page, comandos } = s;
-    const c = cuentaNueva('analisis');
-    await invoke(page, 'registrar_usuario', c);
-    const u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
+    const { c, u } = await cuentaRegistrada(page, 'analisis');
     const activo = (name, type, criticality) =>
-      invoke(page, 'crear_activo', {
-        name,
-        type,
-        category: 'SW-(Software)',
-        owner: 'DBA',
-        criticality,
-        status: 'Activo',
-        lastUpdate: '2025-01-01',
-        userId: u.id,
-      });
+      guardarActivo(page, u.id, { name, type, category: 'SW-(Software)', owner: 'DBA', criticality });
     const idBase = await activo('Base de datos', 'Digital', 'Alto');
     const idBodega = await activo('Bodega', 'Físico', 'Bajo');
     const idRouter = await activo('Router', 'Físico', 'Medio');
     for (const n of ['Cámara', 'Oficina central']) await activo(n, 'Físico', 'Medio');
     const amenaza = (name, severity, frecuencia) =>
-      invoke(page, 'crear_amenaza', { name, description: 'd-' + name, type: 'Técnica', severity, frecuencia, assetId: idBase });
+      guardarAmenaza(page, idBase, { name, description: 'd-' + name, severity, frecuencia });
     await amenaza('Inyección SQL', 'Crítico', 'Medio');
     await amenaza('Fallo de disco', 'Medio', 'Bajo');
     // Stored in lower case: the list normalises it, the percentage weighs it like "Bajo".
-    await invoke(page, 'crear_amenaza', {
-      name: 'Escaneo',
-      description: null,
-      type: 'Humana',
-      severity: 'alto',
-      frecuencia: 'Alto',
-      assetId: idRouter,
-    });
+    await guardarAmenaza(page, idRouter, { name: 'Escaneo', type: 'Humana', severity: 'alto' });
 
     await entrar(page, c);
     // The root view's own load after the login, before this screen's.

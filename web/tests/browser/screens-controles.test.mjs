@@ -1,21 +1,17 @@
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { cuentaNueva, entrar, invoke, irA, launchBrowser, openPage, salir, startHost } from './harness.mjs';
+import {
+  cuentaRegistrada,
+  entrar,
+  guardarActivo,
+  guardarAmenaza,
+  invoke,
+  irA,
+  salir,
+  sesionDeArchivo,
+} from './harness.mjs';
 
-let host;
-let browser;
-let s;
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  s = await openPage(browser, host.url);
-});
-after(async () => {
-  await s?.context.close();
-  await browser?.close();
-  await host?.stop();
-});
+const s = sesionDeArchivo();
 
 const lineaResidual = (page) => page.locator('p', { hasText: / controles aplicados, nivel \d+%\)$/ });
 
@@ -43,21 +39,14 @@ function desde(lista, n, comando) {
 describe('Controles screen', () => {
   it('applies controls, follows their status, keeps the level and adds a custom control', async () => {
     const { page, comandos } = s;
-    const c = cuentaNueva('controles');
-    await invoke(page, 'registrar_usuario', c);
-    const u = await invoke(page, 'login_usuario', { email: c.email, password: c.password });
-    const idActivo = await invoke(page, 'crear_activo', {
+    const { c, u } = await cuentaRegistrada(page, 'controles');
+    const idActivo = await guardarActivo(page, u.id, {
       name: 'Servidor web',
       type: 'Digital',
       category: 'SW-(Software)',
-      owner: 'TI',
       criticality: 'Crítico',
-      status: 'Activo',
-      lastUpdate: '2025-01-01',
-      userId: u.id,
     });
-    const amenaza = (name, severity, frecuencia) =>
-      invoke(page, 'crear_amenaza', { name, description: null, type: 'Técnica', severity, frecuencia, assetId: idActivo });
+    const amenaza = (name, severity, frecuencia) => guardarAmenaza(page, idActivo, { name, severity, frecuencia });
     const phishing = await amenaza('Phishing', 'Alto', 'Alto');
     const fuga = await amenaza('Fuga de datos', 'Medio', 'Medio');
     await amenaza('Corte de luz', 'Bajo', 'Bajo');
