@@ -65,12 +65,12 @@ std::optional<shell::AccessControl> build_access_control() {
   access.manifests.push_back({"fs", {{"default", {}}}});
   access.manifests.push_back({"log", {{"default", {}}}});
 
+  auto main_window = shell::GlobPattern::compile("main");
+  if (!main_window) return context_failure("the window pattern \"main\" does not compile");
   for (const auto& set : default_sets()) {
     for (const char* command : set.commands) {
-      auto pattern = shell::GlobPattern::compile("main");
-      if (!pattern) return context_failure("the window pattern \"main\" does not compile");
       shell::AllowedCommand entry;
-      entry.windows.push_back(std::move(*pattern));
+      entry.windows.push_back(*main_window);
       entry.context = shell::ExecutionContext::local;
       access.grant.allowed["plugin:" + plugin_name(set.manifest) + "|" + command].push_back(
           std::move(entry));
