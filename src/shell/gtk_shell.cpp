@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "shell/shell.h"
 
@@ -64,8 +63,9 @@ struct WindowState {
   WebKitWebView* view = nullptr;
 };
 
-bool has_app_origin(const char* uri) {
-  return uri != nullptr && context_of_page(uri) == ExecutionContext::local;
+// A page without an address is no page of the application's own.
+ExecutionContext origin_of(const char* uri) {
+  return uri != nullptr ? context_of_page(uri) : ExecutionContext::remote;
 }
 
 fs::path download_dir() {
@@ -267,7 +267,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   // Every frame shows only the application's own pages, so every sender of a command is of the
   // own origin; blob: (created by those pages) carries the page's downloads.
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
-      !(has_app_origin(uri) || g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "about:"))) {
+      !(origin_of(uri) == ExecutionContext::local || g_str_has_prefix(uri, "blob:") ||
+        g_str_has_prefix(uri, "about:"))) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -359,10 +360,9 @@ WebKitWebContext* Application::Impl::ensure_web_context() {
   web_context = webkit_web_context_new_with_website_data_manager(data_manager);
   g_object_unref(data_manager);
 
-  webkit_web_context_register_uri_scheme(web_context, std::string(kAppScheme).c_str(),
-                                         serve_request, this, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   const std::string scheme(kAppScheme);
+  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), serve_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), this);
@@ -460,8 +460,7 @@ std::string Application::Impl::answer_message(WindowState& window, const std::st
   const std::string& name = command.name;
   // Only the application's own pages may talk to it; anything else is a sender the grant does
   // not name.
-  const char* page = webkit_web_view_get_uri(window.view);
-  const auto origin = page ? context_of_page(page) : ExecutionContext::remote;
+  const auto origin = origin_of(webkit_web_view_get_uri(window.view));
 
   CommandReply reply;
   if (is_builtin_command(name)) {
