@@ -75,6 +75,9 @@ std::string quote_for_description(std::string_view text) {
   return out;
 }
 
+namespace {
+// How a refused JSON value is named in a rejection: "null", "boolean `true`", "integer `5`",
+// "floating point `7.5`", "string \"7\"", "sequence", "map".
 std::string describe_json_value(const nlohmann::json& value) {
   using nlohmann::json;
   switch (value.type()) {
@@ -98,6 +101,7 @@ std::string describe_json_value(const nlohmann::json& value) {
       return "bytes";
   }
 }
+}  // namespace
 
 Args::Args(std::string_view command, const shell::Payload& payload)
     : command_(command), payload_(payload) {}

@@ -11,10 +11,6 @@
 
 namespace corvantis::commands {
 
-// How a refused JSON value is named in a rejection: "null", "boolean `true`", "integer `5`",
-// "floating point `7.5`", "string \"7\"", "sequence", "map".
-std::string describe_json_value(const nlohmann::json& value);
-
 // A text quoted with backslash escapes, as the description of a refused string shows it.
 std::string quote_for_description(std::string_view text);
 

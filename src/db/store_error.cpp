@@ -4,6 +4,9 @@
 
 namespace corvantis::db {
 
+namespace {
+
+// Name of a primary SQLite result code, e.g. "SQLITE_BUSY".
 const char* result_code_name(int primary_code) {
   switch (primary_code) {
     case SQLITE_OK:
@@ -72,6 +75,8 @@ const char* result_code_name(int primary_code) {
       return "SQLITE_UNKNOWN";
   }
 }
+
+}  // namespace
 
 StoreError StoreError::engine(int extended_code, std::string message) {
   StoreError error;

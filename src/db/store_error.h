@@ -40,9 +40,6 @@ struct StoreError {
   static StoreError no_row();
 };
 
-// Name of a primary SQLite result code, e.g. "SQLITE_BUSY".
-const char* result_code_name(int primary_code);
-
 // A value or the store's failure.
 template <class T>
 class [[nodiscard]] Result {

@@ -19,10 +19,13 @@ std::string answer_line(const shell::CommandReply& reply) {
   return "{\"err\":" + commands::json_string(reply.body) + "}";
 }
 
+namespace {
+// The answer to a line that is not a request.
 std::string bad_request_line() {
   return answer_line(shell::CommandReply::reject(
       "invalid request: expected a JSON object {\"cmd\": NAME, \"args\": VALUE}"));
 }
+}  // namespace
 
 bool open_command_state(shell::StateRegistry& registry, const std::string& path) {
   auto connection = db::init_database(path);

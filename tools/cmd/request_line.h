@@ -20,9 +20,6 @@ std::optional<shell::PageCommand> parse_request(std::string_view line);
 // `{"ok":REPLY}` or `{"err":"TEXT"}`, without a line feed.
 std::string answer_line(const shell::CommandReply& reply);
 
-// The text for a line that is not a request.
-std::string bad_request_line();
-
 // Opens the database at `path` and registers the command state. False once the failure is
 // reported on standard error (the host then ends with status 101).
 bool open_command_state(shell::StateRegistry& registry, const std::string& path);
