@@ -90,12 +90,20 @@ if find_window; then
   sleep 1
   region $heading "$tmp/heading0.png"; region $corner "$tmp/corner0.png"
   xdotool mousemove --window "$wid" 32 568 click 1
-  sleep 1
-  region $heading "$tmp/heading1.png"
+  for _ in $(seq 1 20); do
+    sleep 0.25
+    region $heading "$tmp/heading1.png"
+    differs "$tmp/heading0.png" "$tmp/heading1.png" && break
+  done
+  sleep 0.5  # the modal's inputs take clicks once it stands
   import -window "$wid" "$tmp/modal.png" 2>/dev/null
   check "login modal dims the screen" 'differs "$tmp/heading0.png" "$tmp/heading1.png"'
-  xdotool mousemove --window "$wid" 400 247 click 1 type --delay 20 'ana@example.com'
-  xdotool mousemove --window "$wid" 400 329 click 1 type --delay 20 'clave-1'
+  # Keys only after the first click: a click can overtake keystrokes still on their way to the page.
+  xdotool mousemove --window "$wid" 400 247 click 1
+  sleep 0.3
+  xdotool type --delay 20 'ana@example.com'
+  xdotool key Tab
+  xdotool type --delay 20 'clave-1'
   xdotool key Return
   for _ in $(seq 1 20); do
     sleep 0.5
