@@ -498,6 +498,11 @@ std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext
       return ShellError{"window " + window.label + " has no size"};
     }
   }
+  // The window class follows the program name; fixed here so that a menu entry's
+  // StartupWMClass matches however the executable was started.
+  if (!context.package.package_name.empty()) {
+    g_set_prgname(std::string(context.package.package_name).c_str());
+  }
   if (!gtk_init_check(nullptr, nullptr)) return ShellError{"cannot open the display"};
   auto impl = std::make_unique<Application::Impl>(std::move(context));
   impl->hook = std::move(hook_);
