@@ -27,6 +27,10 @@ check "has a description" '[ "$(fields Description | wc -l)" -gt 2 ]'
 check "dpkg-deb -I shows the fields" \
   '[[ "$info" == *"Package: corvantis"* && "$info" == *"Depends: "* && "$info" == *"Description: "* ]]'
 
+# Dependencies that name no real package, or versions this system cannot meet, show here.
+check "apt would install it" 'apt-get install -s "$deb" >"$tmp/apt" 2>&1 && grep -q "^Inst corvantis " "$tmp/apt"'
+grep -E '^E: ' "$tmp/apt"
+
 lintian --allow-root --fail-on error "$deb" >"$tmp/lintian" 2>&1
 rc=$?
 check "lintian finds no errors" '[ $rc -eq 0 ] && ! grep -q "^E: " "$tmp/lintian"'
