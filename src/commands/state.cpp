@@ -13,6 +13,12 @@ bool register_command_state(shell::StateRegistry& registry, db::Connection conne
   return state && session;
 }
 
+void end_session(DbState& state, LoginSession& session) {
+  DbLock lock(state);
+  session.account.reset();
+  ++session.generation;
+}
+
 void fatal(const char* message) {
   std::fputs(message, stderr);
   std::fputc('\n', stderr);

@@ -38,6 +38,10 @@ struct LoginSession {
 // already (the first value stays, as the registry keeps it).
 bool register_command_state(shell::StateRegistry& registry, db::Connection connection);
 
+// Logs the session's account out: later commands are refused until the next login, and a login
+// still checking its password no longer counts.
+void end_session(DbState& state, LoginSession& session);
+
 // Ends the process with `message` on standard error (exit status 101).
 [[noreturn]] void fatal(const char* message);
 

@@ -33,3 +33,29 @@ expect not-found '{"err":"Command nada not found"}' "$(request POST /invoke '{"c
 expect acl '{"err":"Command plugin:app|version not allowed by ACL"}' "$(request POST /invoke '{"cmd":"plugin:app|version"}')"
 expect other-host "403" "$(request GET / '' "evil.example:$port")"
 expect missing "404" "$(request GET /no-such-file.js)"
+
+# A fresh load of the start page logs the back end out: the logged-in account's commands are
+# refused until the next login.
+register='{"cmd":"registrar_usuario","args":{"email":"carga@velmora.test","password":"clave","nombreEmpresa":"Velmora","nit":"1"}}'
+login='{"cmd":"login_usuario","args":{"email":"carga@velmora.test","password":"clave"}}'
+expect register '{"ok":null}' "$(request POST /invoke "$register")"
+for start in / /index.html; do
+  expect login '{"ok":{"id":1,' "$(request POST /invoke "$login")"
+  expect logged-in '{"ok":[]}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
+  expect "reload-$start" "200 OK" "$(request GET "$start")"
+  expect "logged-out-$start" '{"err":"Acceso denegado"}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
+done
+
+# Logins of two accounts overlapping each other and their commands on many connections.
+client="$(dirname "$0")/web_host_client.py"
+python3 "$client" "$port" logins
+
+# Small bounds: a trickling client, an over-long body and one connection too many.
+"$host" --port 0 --db "$dir/bounds.db" --max-connections 2 --max-body 1000 \
+  --request-deadline-ms 1000 >"$dir/out2" 2>"$dir/err2" &
+pid2=$!
+trap 'kill $pid $pid2 2>/dev/null || true; rm -rf "$dir"' EXIT
+for _ in $(seq 50); do grep -q listening "$dir/out2" && break; sleep 0.1; done
+port2="$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$dir/out2")"
+[ -n "$port2" ] || { cat "$dir/err2"; exit 1; }
+python3 "$client" "$port2" limits
