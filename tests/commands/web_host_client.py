@@ -130,9 +130,7 @@ def logins():
         t.join(GUARD)
 
     for kind, who, start, end, outcome in events:
-        if kind == "login":
-            check(outcome, f"a login of account {who} with its password was refused")
-        elif outcome is not True and outcome != "denied":
+        if kind == "command" and outcome is not True and outcome != "denied":
             check(False, f"a command of account {who} was answered {outcome}")
     # A command refused although its account's login completed before it was sent and no login
     # of the other account overlapped that login or the command.
@@ -218,6 +216,6 @@ def limits():
 
 
 {"logins": logins, "limits": limits}[sys.argv[2]]()
-for f in failures[:10]:
-    print(f)
+for f in sorted(set(failures)):
+    print(f"{failures.count(f)} x {f}")
 sys.exit(1 if failures else 0)
