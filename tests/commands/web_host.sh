@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# corvantis-web-host: the start page carries the bridge, /invoke answers like corvantis-cmd, and
-# requests naming another host are refused.
+# corvantis-web-host: the start page carries the bridge and logs the back end out, /invoke answers
+# like corvantis-cmd, requests naming another host are refused, overlapping logins are answered in
+# order, and a request's time, body and the number of connections are bounded.
 set -euo pipefail
 host="$1"
 dir="$(mktemp -d)"
