@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <thread>
 
@@ -27,7 +26,6 @@ namespace {
 
 using corvantis::tools::HttpRequest;
 using corvantis::tools::HttpResponse;
-
 using corvantis::tools::RequestLimits;
 
 struct Options {
@@ -84,10 +82,11 @@ struct Host {
   // Connections being served now.
   std::atomic<long> connections{0};
   // Each connection has its own thread, so commands could interleave with a login: a login's
-  // password check runs outside the DbState lock, with the session already cleared. A login (and
-  // the end of a session) holds this exclusively and every other command holds it shared, so each
-  // command is answered for the account whose login completed last before it.
-  std::shared_mutex session_order;
+  // password check runs outside the DbState lock, with the session already cleared. Every command
+  // (and the end of a session) holds this for its whole length, so commands run one at a time as
+  // they do in the window, and each is answered for the account whose login completed last
+  // before it.
+  std::mutex command_order;
 
   // `prefix` + "127.0.0.1:PORT" or "localhost:PORT", with this host's port.
   bool names_this_host(const std::string& value, std::string_view prefix) const {
@@ -114,16 +113,8 @@ struct Host {
     if (type == request.headers.end() || !type->second.starts_with("application/json"))
       return {415, "text/plain; charset=utf-8", "expected application/json"};
     if (!own_origin(request)) return {403, "text/plain; charset=utf-8", "forbidden"};
-    auto command = corvantis::tools::parse_request(request.body);
-    std::string line;
-    if (command && command->name == "login_usuario") {
-      std::unique_lock order(session_order);
-      line = corvantis::tools::answer_request(registry, request.body);
-    } else {
-      std::shared_lock order(session_order);
-      line = corvantis::tools::answer_request(registry, request.body);
-    }
-    return {200, "application/json", line};
+    std::lock_guard order(command_order);
+    return {200, "application/json", corvantis::tools::answer_request(registry, request.body)};
   }
 
   // A fresh load of the page starts logged out, on the back end as well.
@@ -131,7 +122,7 @@ struct Host {
     auto* state = registry.get<corvantis::commands::DbState>();
     auto* session = registry.get<corvantis::commands::LoginSession>();
     if (!state || !session) return;
-    std::unique_lock order(session_order);
+    std::lock_guard order(command_order);
     corvantis::commands::end_session(*state, *session);
   }
 
