@@ -67,6 +67,16 @@ def check(ok, what):
         failures.append(what)
 
 
+def guarded(body):
+    """A thread's body whose exceptions count as failures instead of ending it unseen."""
+    def run(*args):
+        try:
+            body(*args)
+        except Exception as error:  # noqa: BLE001 - any failure of the client is a test failure
+            check(False, f"{body.__name__}: {error!r}")
+    return run
+
+
 def logins():
     accounts = []
     for n in ("ana", "beto"):
@@ -123,7 +133,7 @@ def logins():
             check(reply.get("ok") is not None and [a["id"] for a in reply["ok"]] == [asset],
                   f"a command between logins of its own account was answered {reply}")
 
-    threads = [threading.Thread(target=one_account, args=(i, 12)) for i in (0, 1)]
+    threads = [threading.Thread(target=guarded(one_account), args=(i, 12)) for i in (0, 1)]
     for t in threads:
         t.start()
     for t in threads:
@@ -147,7 +157,7 @@ def logins():
 
     invoke("login_usuario", {"email": accounts[0][0], "password": accounts[0][1]})
     stop = threading.Event()
-    commands = threading.Thread(target=same_account_commands, args=(stop,))
+    commands = threading.Thread(target=guarded(same_account_commands), args=(stop,))
     commands.start()
     same_account_logins(12)
     stop.set()

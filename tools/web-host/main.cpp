@@ -169,6 +169,16 @@ struct Host {
   }
 };
 
+// Ends the answer, then drops what the peer sent beyond its request and is already here: closing
+// with unread bytes would reset the connection, and the peer could lose the answer.
+void close_connection(int client) {
+  ::shutdown(client, SHUT_WR);
+  char buffer[4096];
+  for (int i = 0; i < 16 && ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++i) {
+  }
+  ::close(client);
+}
+
 int listen_loopback(int port, int& bound_port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
@@ -224,8 +234,7 @@ int main(int argc, char** argv) {
       host.connections.fetch_sub(1);
       corvantis::tools::write_response(client, {503, "text/plain; charset=utf-8", "busy"}, false,
                                        std::chrono::milliseconds(100));
-      ::shutdown(client, SHUT_WR);
-      ::close(client);
+      close_connection(client);
       continue;
     }
     // One thread per connection, so an idle speculative connection of the browser holds up no
@@ -234,8 +243,7 @@ int main(int argc, char** argv) {
       host.serve(client);
       // The place is free before the peer sees the end, so a client that saw it may come back.
       host.connections.fetch_sub(1);
-      ::shutdown(client, SHUT_WR);
-      ::close(client);
+      close_connection(client);
     }).detach();
   }
 }
