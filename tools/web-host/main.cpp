@@ -119,11 +119,8 @@ struct Host {
 
   // A fresh load of the page starts logged out, on the back end as well.
   void end_session() {
-    auto* state = registry.get<corvantis::commands::DbState>();
-    auto* session = registry.get<corvantis::commands::LoginSession>();
-    if (!state || !session) return;
     std::lock_guard order(command_order);
-    corvantis::commands::end_session(*state, *session);
+    corvantis::commands::end_session(registry);
   }
 
   HttpResponse page(std::string_view path, bool head) {
