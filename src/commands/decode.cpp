@@ -1,28 +1,14 @@
 #include "commands/decode.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <limits>
 
 #include "commands/json_writer.h"
+#include "platform/escape.h"
 
 namespace corvantis::commands {
 
 namespace {
-
-struct CodeRange {
-  char32_t first, last;
-};
-constexpr CodeRange kEscaped[] =
-#include "commands/escape_table.inc"
-    ;
-
-bool shown_escaped(char32_t c) {
-  auto it = std::upper_bound(std::begin(kEscaped), std::end(kEscaped), c,
-                             [](char32_t value, const CodeRange& r) { return value < r.first; });
-  return it != std::begin(kEscaped) && c <= std::prev(it)->last;
-}
 
 // Decodes one UTF-8 character at `i` (the texts come from a JSON parser, so they are valid).
 char32_t next_code_point(std::string_view text, std::size_t& i) {
@@ -62,7 +48,7 @@ std::string quote_for_description(std::string_view text) {
         out += "\\0";
         break;
       default:
-        if (shown_escaped(c)) {
+        if (platform::shown_escaped(c)) {
           char hex[16];
           std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
           out += hex;

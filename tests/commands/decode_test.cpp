@@ -3,6 +3,7 @@
 #include "commands/decode.h"
 
 #include "fixture.h"
+#include "platform/platform.h"
 
 namespace corvantis::commands::testing {
 namespace {
@@ -173,6 +174,33 @@ TEST(Description, StringEscapes) {
   };
   for (const auto& c : cases) EXPECT_EQ(quote_for_description(c.text), c.quoted) << c.text;
   EXPECT_EQ(quote_for_description(std::string_view("\0", 1)), R"("\0")");
+}
+
+// The start-up notice and the argument descriptions escape the same characters.
+TEST(Description, EscapesWhatTheNoticeEscapes) {
+  int differ = 0;
+  for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c == '\\' || c == '"' || c == '\n' || c == '\r' ||
+        c == '\t')
+      continue;
+    std::string utf8;
+    if (c < 0x80) {
+      utf8 = {static_cast<char>(c)};
+    } else if (c < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      utf8 = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    const bool in_description = quote_for_description(utf8) != '"' + utf8 + '"';
+    const bool in_notice = platform::quoted_path(utf8) != '"' + utf8 + '"';
+    if (in_description != in_notice && ++differ <= 5)
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
