@@ -5,6 +5,7 @@
 
 #include "commands/json_writer.h"
 #include "platform/escape.h"
+#include "shell/json_text.h"
 
 namespace corvantis::commands {
 
@@ -63,7 +64,8 @@ std::string quote_for_description(std::string_view text) {
 
 namespace {
 // How a refused JSON value is named in a rejection: "null", "boolean `true`", "integer `5`",
-// "floating point `7.5`", "string \"7\"", "sequence", "map".
+// "floating point `7.5`", "string \"7\"", "sequence", "map". An integer too wide for 64 bits
+// shows its digits as written.
 std::string describe_json_value(const nlohmann::json& value) {
   using nlohmann::json;
   switch (value.type()) {
@@ -83,6 +85,10 @@ std::string describe_json_value(const nlohmann::json& value) {
       return "sequence";
     case json::value_t::object:
       return "map";
+    case json::value_t::binary:
+      if (auto digits = shell::wide_integer_digits(value))
+        return "integer `" + std::string(*digits) + "`";
+      return "bytes";
     default:
       return "bytes";
   }
@@ -135,7 +141,9 @@ std::int32_t Args::i32(std::string_view key) {
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   bool in_range = false;
-  if (value->is_number_unsigned()) {
+  if (shell::wide_integer_digits(*value)) {
+    in_range = false;
+  } else if (value->is_number_unsigned()) {
     in_range = value->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
   } else if (value->is_number_integer()) {
     auto n = value->get<std::int64_t>();
