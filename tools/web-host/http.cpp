@@ -186,6 +186,9 @@ void write_response(int socket, const HttpResponse& response, bool head_only,
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) +
                      "\r\nContent-Type: " + response.content_type +
                      "\r\nContent-Length: " + std::to_string(response.body.size()) +
+                     (response.content_security_policy.empty()
+                          ? std::string()
+                          : "\r\nContent-Security-Policy: " + response.content_security_policy) +
                      "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff"
                      "\r\nConnection: close\r\n\r\n";
   if (send_all(socket, head, until) && !head_only) send_all(socket, response.body, until);

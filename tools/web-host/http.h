@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace corvantis::tools {
 
@@ -18,9 +19,14 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
+  HttpResponse() = default;
+  HttpResponse(int code, std::string type, std::string text)
+      : status(code), content_type(std::move(type)), body(std::move(text)) {}
+
   int status = 200;
   std::string content_type = "text/plain; charset=utf-8";
   std::string body;
+  std::string content_security_policy;  // sent when not empty
 };
 
 // What one request may take: the head (request line and headers) and the body, in bytes, and the

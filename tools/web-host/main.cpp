@@ -78,6 +78,8 @@ struct Host {
   corvantis::shell::StateRegistry registry;
   corvantis::tools::PageFiles files;
   RequestLimits limits;
+  // Sent with every document of the page, as the window does.
+  std::string policy = corvantis::tools::page_policy();
   int port = 0;
   // Connections being served now.
   std::atomic<long> connections{0};
@@ -132,7 +134,9 @@ struct Host {
       if (!head) end_session();
       body = corvantis::tools::inject_bridge(body);
     }
-    return {200, corvantis::tools::content_type(path), std::move(body)};
+    HttpResponse response(200, corvantis::tools::content_type(path), std::move(body));
+    if (response.content_type.starts_with("text/html")) response.content_security_policy = policy;
+    return response;
   }
 
   void serve(int client) {
