@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Writes the escape table of the command layer:
-#   python3 tools/gen_escape_table.py > src/commands/escape_table.inc
+# Writes the escape table shared by the start-up notice and the argument descriptions:
+#   python3 tools/gen_escape_table.py > src/platform/escape_table.inc
 import unicodedata, sys
 OGE = [(0x09BE,0x09BE),(0x09D7,0x09D7),(0x0B3E,0x0B3E),(0x0B57,0x0B57),(0x0BBE,0x0BBE),(0x0BD7,0x0BD7),
        (0x0CC2,0x0CC2),(0x0CD5,0x0CD6),(0x0D3E,0x0D3E),(0x0D57,0x0D57),(0x0DCF,0x0DCF),(0x0DDF,0x0DDF),

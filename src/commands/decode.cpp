@@ -1,28 +1,15 @@
 #include "commands/decode.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <limits>
 
 #include "commands/json_writer.h"
+#include "platform/escape.h"
+#include "shell/json_text.h"
 
 namespace corvantis::commands {
 
 namespace {
-
-struct CodeRange {
-  char32_t first, last;
-};
-constexpr CodeRange kEscaped[] =
-#include "commands/escape_table.inc"
-    ;
-
-bool shown_escaped(char32_t c) {
-  auto it = std::upper_bound(std::begin(kEscaped), std::end(kEscaped), c,
-                             [](char32_t value, const CodeRange& r) { return value < r.first; });
-  return it != std::begin(kEscaped) && c <= std::prev(it)->last;
-}
 
 // Decodes one UTF-8 character at `i` (the texts come from a JSON parser, so they are valid).
 char32_t next_code_point(std::string_view text, std::size_t& i) {
@@ -62,7 +49,7 @@ std::string quote_for_description(std::string_view text) {
         out += "\\0";
         break;
       default:
-        if (shown_escaped(c)) {
+        if (platform::shown_escaped(c)) {
           char hex[16];
           std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
           out += hex;
@@ -77,7 +64,8 @@ std::string quote_for_description(std::string_view text) {
 
 namespace {
 // How a refused JSON value is named in a rejection: "null", "boolean `true`", "integer `5`",
-// "floating point `7.5`", "string \"7\"", "sequence", "map".
+// "floating point `7.5`", "string \"7\"", "sequence", "map". An integer too wide for 64 bits
+// shows its digits as written.
 std::string describe_json_value(const nlohmann::json& value) {
   using nlohmann::json;
   switch (value.type()) {
@@ -97,6 +85,10 @@ std::string describe_json_value(const nlohmann::json& value) {
       return "sequence";
     case json::value_t::object:
       return "map";
+    case json::value_t::binary:
+      if (auto digits = shell::wide_integer_digits(value))
+        return "integer `" + std::string(*digits) + "`";
+      return "bytes";
     default:
       return "bytes";
   }
@@ -149,7 +141,9 @@ std::int32_t Args::i32(std::string_view key) {
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   bool in_range = false;
-  if (value->is_number_unsigned()) {
+  if (shell::wide_integer_digits(*value)) {
+    in_range = false;
+  } else if (value->is_number_unsigned()) {
     in_range = value->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
   } else if (value->is_number_integer()) {
     auto n = value->get<std::int64_t>();

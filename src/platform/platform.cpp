@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/escape.h"
+
 namespace corvantis::platform {
 
 namespace {
@@ -47,31 +49,6 @@ std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& cp) {
   }
   if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
   return len;
-}
-
-bool is_combining_mark(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036f) || (c >= 0x0483 && c <= 0x0489) ||
-         (c >= 0x0591 && c <= 0x05bd) || (c >= 0x0610 && c <= 0x061a) ||
-         (c >= 0x064b && c <= 0x065f) || (c >= 0x1ab0 && c <= 0x1aff) ||
-         (c >= 0x1dc0 && c <= 0x1dff) || (c >= 0x20d0 && c <= 0x20ff) ||
-         (c >= 0xfe20 && c <= 0xfe2f);
-}
-
-bool is_printable(char32_t c) {
-  if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;  // C0, DEL, C1
-  if (c == 0xad || (c >= 0x600 && c <= 0x605) || c == 0x61c || c == 0x6dd || c == 0x70f ||
-      c == 0x8e2 || c == 0x180e || (c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e) ||
-      (c >= 0x2060 && c <= 0x206f) || c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb) || c == 0x110bd ||
-      c == 0x110cd || (c >= 0x1d173 && c <= 0x1d17a) || (c >= 0xe0000 && c <= 0xe007f)) {
-    return false;  // invisible format characters and line or paragraph separators
-  }
-  if (c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x202f || c == 0x205f ||
-      c == 0x3000) {
-    return false;  // spaces other than the ASCII blank
-  }
-  if ((c >= 0xe000 && c <= 0xf8ff) || c >= 0xf0000) return false;            // private use
-  if ((c & 0xfffe) == 0xfffe || (c >= 0xfdd0 && c <= 0xfdef)) return false;  // noncharacters
-  return true;
 }
 
 void append_hex_escape(std::string& out, char prefix, std::uint32_t value) {
@@ -133,7 +110,7 @@ std::string quoted_path(std::string_view path) {
     }
     if (cp == '\\') {
       out += "\\\\";
-    } else if (!is_printable(cp) || is_combining_mark(cp)) {
+    } else if (shown_escaped(cp)) {
       append_hex_escape(out, 'u', cp);
     } else {
       out.append(path.substr(i, len));

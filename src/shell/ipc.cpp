@@ -1,5 +1,7 @@
 #include "shell/ipc.h"
 
+#include "shell/json_text.h"
+
 namespace corvantis::shell {
 
 namespace {
@@ -32,8 +34,9 @@ bool nested_deeper_than(std::string_view text, std::size_t limit) {
 std::optional<PageCommand> parse_command_message(std::string_view message,
                                                  std::string_view name_key) {
   if (nested_deeper_than(message, kMaxMessageDepth)) return std::nullopt;
-  nlohmann::json parsed = nlohmann::json::parse(message, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  auto text = parse_json_text(message);
+  if (!text || !text->is_object()) return std::nullopt;
+  nlohmann::json& parsed = *text;
   const auto name = parsed.find(name_key);
   if (name == parsed.end() || !name->is_string()) return std::nullopt;
 

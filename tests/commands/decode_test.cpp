@@ -3,6 +3,8 @@
 #include "commands/decode.h"
 
 #include "fixture.h"
+#include "platform/platform.h"
+#include "shell/ipc.h"
 
 namespace corvantis::commands::testing {
 namespace {
@@ -85,6 +87,51 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"login_usuario", R"({"email":false})",
                    "invalid args `email` for command `login_usuario`: invalid type: boolean "
                    "`false`, expected a string"}));
+
+// Integers beyond 64 bits, read from the message text as the bridge and the hosts read it.
+TEST_F(CommandTest, WideIntegersKeepTheirDigits) {
+  log_in_as(add_user("a@x.co"));
+  const DecodeCase cases[] = {
+      {"eliminar_activo", R"({"id":18446744073709551616})",
+       "invalid args `id` for command `eliminar_activo`: invalid value: integer "
+       "`18446744073709551616`, expected i32"},
+      {"eliminar_activo", R"({"id":18446744073709551615})",
+       "invalid args `id` for command `eliminar_activo`: invalid value: integer "
+       "`18446744073709551615`, expected i32"},
+      {"eliminar_activo", R"({"id":-9223372036854775809})",
+       "invalid args `id` for command `eliminar_activo`: invalid value: integer "
+       "`-9223372036854775809`, expected i32"},
+      {"eliminar_activo", R"({"id":-9223372036854775808})",
+       "invalid args `id` for command `eliminar_activo`: invalid value: integer "
+       "`-9223372036854775808`, expected i32"},
+      {"get_activos_by_user", R"({"userId":123456789012345678901234567890})",
+       "invalid args `userId` for command `get_activos_by_user`: invalid value: integer "
+       "`123456789012345678901234567890`, expected i32"},
+      {"eliminar_activo", R"({"id":18446744073709551616.0})",
+       "invalid args `id` for command `eliminar_activo`: invalid type: floating point "
+       "`1.8446744073709552e19`, expected i32"},
+      {"eliminar_activo", R"({"id":18446744073709551616e0})",
+       "invalid args `id` for command `eliminar_activo`: invalid type: floating point "
+       "`1.8446744073709552e19`, expected i32"},
+      {"login_usuario", R"({"email":18446744073709551616})",
+       "invalid args `email` for command `login_usuario`: invalid type: integer "
+       "`18446744073709551616`, expected a string"},
+      {"crear_amenaza", R"({"name":"n","description":-99999999999999999999})",
+       "invalid args `description` for command `crear_amenaza`: invalid type: integer "
+       "`-99999999999999999999`, expected a string"},
+      {"editar_activo", R"({"id":[18446744073709551616],"name":1})",
+       "invalid args `id` for command `editar_activo`: invalid type: sequence, expected i32"},
+  };
+  for (const auto& c : cases) {
+    const auto message = std::string(R"({"command":")") + c.command + R"(","args":)" + c.args + "}";
+    const auto parsed = shell::parse_page_message(message);
+    ASSERT_TRUE(std::holds_alternative<shell::PageCommand>(parsed)) << message;
+    const auto reply = dispatch_command(registry_, std::get<shell::PageCommand>(parsed));
+    ASSERT_TRUE(reply) << message;
+    EXPECT_FALSE(reply->resolved) << message;
+    EXPECT_EQ(reply->body, c.error) << message;
+  }
+}
 
 TEST_F(CommandTest, MissingUserIdOfCrearActivo) {
   log_in_as(add_user("a@x.co"));
@@ -173,6 +220,33 @@ TEST(Description, StringEscapes) {
   };
   for (const auto& c : cases) EXPECT_EQ(quote_for_description(c.text), c.quoted) << c.text;
   EXPECT_EQ(quote_for_description(std::string_view("\0", 1)), R"("\0")");
+}
+
+// The start-up notice and the argument descriptions escape the same characters.
+TEST(Description, EscapesWhatTheNoticeEscapes) {
+  int differ = 0;
+  for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c == '\\' || c == '"' || c == '\n' || c == '\r' ||
+        c == '\t')
+      continue;
+    std::string utf8;
+    if (c < 0x80) {
+      utf8 = {static_cast<char>(c)};
+    } else if (c < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      utf8 = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    const bool in_description = quote_for_description(utf8) != '"' + utf8 + '"';
+    const bool in_notice = platform::quoted_path(utf8) != '"' + utf8 + '"';
+    if (in_description != in_notice && ++differ <= 5)
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# corvantis-web-host: the start page carries the bridge, /invoke answers like corvantis-cmd, and
-# requests naming another host are refused.
+# corvantis-web-host: the start page carries the bridge and logs the back end out, /invoke answers
+# like corvantis-cmd, requests naming another host are refused, overlapping logins are answered in
+# order, and a request's time, body and the number of connections are bounded.
 set -euo pipefail
 host="$1"
 dir="$(mktemp -d)"
@@ -27,9 +28,38 @@ expect() {  # expect NAME NEEDLE RESPONSE
 page="$(request GET /)"
 expect start-page "200 OK" "$page"
 expect start-page "window, '__CORVANTIS__'" "$page"
+# The page's documents carry the program's content-security policy, with the bridge's hash.
+expect start-page-policy "Content-Security-Policy: default-src 'self'; script-src 'self' 'sha256-" "$page"
+case "$(request GET /favicon.svg)" in *Content-Security-Policy*) echo "policy on an image"; exit 1 ;; esac
 expect invoke-ok '{"ok":[{"id":32,' "$(request POST /invoke '{"cmd":"obtener_controles_por_tipo","args":{"threatType":"Accidental"}}')"
 expect invoke-err '{"err":"Acceso denegado"}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
 expect not-found '{"err":"Command nada not found"}' "$(request POST /invoke '{"cmd":"nada","args":{}}')"
 expect acl '{"err":"Command plugin:app|version not allowed by ACL"}' "$(request POST /invoke '{"cmd":"plugin:app|version"}')"
 expect other-host "403" "$(request GET / '' "evil.example:$port")"
 expect missing "404" "$(request GET /no-such-file.js)"
+
+# A fresh load of the start page logs the back end out: the logged-in account's commands are
+# refused until the next login.
+register='{"cmd":"registrar_usuario","args":{"email":"carga@velmora.test","password":"clave","nombreEmpresa":"Velmora","nit":"1"}}'
+login='{"cmd":"login_usuario","args":{"email":"carga@velmora.test","password":"clave"}}'
+expect register '{"ok":null}' "$(request POST /invoke "$register")"
+for start in / /index.html; do
+  expect login '{"ok":{"id":1,' "$(request POST /invoke "$login")"
+  expect logged-in '{"ok":[]}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
+  expect "reload-$start" "200 OK" "$(request GET "$start")"
+  expect "logged-out-$start" '{"err":"Acceso denegado"}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
+done
+
+# Logins of two accounts overlapping each other and their commands on many connections.
+client="$(dirname "$0")/web_host_client.py"
+python3 "$client" "$port" logins
+
+# Small bounds: a trickling client, an over-long body and one connection too many.
+"$host" --port 0 --db "$dir/bounds.db" --max-connections 2 --max-body 1000 \
+  --request-deadline-ms 1000 >"$dir/out2" 2>"$dir/err2" &
+pid2=$!
+trap 'kill $pid $pid2 2>/dev/null || true; rm -rf "$dir"' EXIT
+for _ in $(seq 50); do grep -q listening "$dir/out2" && break; sleep 0.1; done
+port2="$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$dir/out2")"
+[ -n "$port2" ] || { cat "$dir/err2"; exit 1; }
+python3 "$client" "$port2" limits

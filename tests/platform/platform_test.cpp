@@ -102,6 +102,24 @@ TEST(QuotedPath, Forms) {
   for (const auto& [path, quoted] : cases) EXPECT_EQ(quoted_path(path), quoted) << path;
 }
 
+TEST(QuotedPath, CombiningMarksOfEveryScript) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/d/क्ष", "\"/d/क\\u{94d}ष\""},              // Devanagari virama
+      {"/d/हिंदी", "\"/d/हि\\u{902}दी\""},          // anusvara; the spacing vowel signs stay
+      {"/t/กั่", "\"/t/ก\\u{e31}\\u{e48}\""},        // Thai vowel and tone marks
+      {"/h/שָׁ", "\"/h/ש\\u{5b8}\\u{5c1}\""},        // Hebrew qamats and shin dot
+      {"/s/கா", "\"/s/க\\u{bbe}\""},               // Tamil AA: a spacing mark that extends
+      {"/s/𝅥", "\"/s/\\u{1d165}\""},               // musical combining stem, spacing
+      {"/s/का", "\"/s/का\""},                      // Devanagari AA: spacing, not extending
+      {"/e/a⃝", "\"/e/a\\u{20dd}\""},               // enclosing circle
+      {"/e/a꙰", "\"/e/a\\u{a670}\""},               // Cyrillic enclosing ten millions sign
+      {"/z/a\u200cb", "\"/z/a\\u{200c}b\""},       // zero-width non-joiner
+      {"/u/a\U000E0001b", "\"/u/a\\u{e0001}b\""},  // language tag
+      {"/u/\xcd\xb8", "\"/u/\\u{378}\""},          // unassigned
+  };
+  for (const auto& [path, quoted] : cases) EXPECT_EQ(quoted_path(path), quoted) << path;
+}
+
 TEST(Utf8, Validity) {
   EXPECT_TRUE(is_utf8("/home/José/⚠"));
   EXPECT_TRUE(is_utf8(""));

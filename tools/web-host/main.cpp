@@ -1,21 +1,24 @@
-// corvantis-web-host --port PORT --db PATH [--dist DIR]: the page and its commands over HTTP on
-// 127.0.0.1, for browser tests and for working on the page in a browser. Not part of the program.
+// corvantis-web-host --port PORT --db PATH [--dist DIR] [--max-connections N] [--max-body BYTES]
+// [--request-deadline-ms MS]: the page and its commands over HTTP on 127.0.0.1, for browser tests
+// and for working on the page in a browser. Not part of the program.
 // --port 0 picks a free port; the first line on standard output names the address.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "cmd/request_line.h"
+#include "commands/state.h"
 #include "web-host/http.h"
 #include "web-host/page_files.h"
 
@@ -23,21 +26,39 @@ namespace {
 
 using corvantis::tools::HttpRequest;
 using corvantis::tools::HttpResponse;
+using corvantis::tools::RequestLimits;
 
 struct Options {
   int port = -1;
   std::string db;
   std::optional<std::filesystem::path> dist;
+  // Connections served at once; one more is answered 503 and closed.
+  long max_connections = 64;
+  RequestLimits limits;
 };
+
+// A whole decimal number from `low` to `high`.
+bool parse_number(std::string_view text, long low, long high, long& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size() && out >= low && out <= high;
+}
 
 std::optional<Options> parse_options(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string_view flag = argv[i], value = argv[i + 1];
+    long number = 0;
     if (flag == "--port") {
-      auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), o.port);
-      if (ec != std::errc() || ptr != value.data() + value.size() || o.port < 0 || o.port > 65535)
-        return std::nullopt;
+      if (!parse_number(value, 0, 65535, number)) return std::nullopt;
+      o.port = static_cast<int>(number);
+    } else if (flag == "--max-connections") {
+      if (!parse_number(value, 1, 4096, o.max_connections)) return std::nullopt;
+    } else if (flag == "--max-body") {
+      if (!parse_number(value, 0, 1L << 30, number)) return std::nullopt;
+      o.limits.max_body = static_cast<std::size_t>(number);
+    } else if (flag == "--request-deadline-ms") {
+      if (!parse_number(value, 1, 3600000, number)) return std::nullopt;
+      o.limits.deadline = std::chrono::milliseconds(number);
     } else if (flag == "--db") {
       o.db = value;
     } else if (flag == "--dist") {
@@ -51,9 +72,23 @@ std::optional<Options> parse_options(int argc, char** argv) {
 }
 
 struct Host {
+  Host(corvantis::tools::PageFiles page_files, const RequestLimits& request_limits)
+      : files(std::move(page_files)), limits(request_limits) {}
+
   corvantis::shell::StateRegistry registry;
   corvantis::tools::PageFiles files;
+  RequestLimits limits;
+  // Sent with every document of the page, as the window does.
+  std::string policy = corvantis::tools::page_policy();
   int port = 0;
+  // Connections being served now.
+  std::atomic<long> connections{0};
+  // Each connection has its own thread, so commands could interleave with a login: a login's
+  // password check runs outside the DbState lock, with the session already cleared. Every command
+  // (and the end of a session) holds this for its whole length, so commands run one at a time as
+  // they do in the window, and each is answered for the account whose login completed last
+  // before it.
+  std::mutex command_order;
 
   // `prefix` + "127.0.0.1:PORT" or "localhost:PORT", with this host's port.
   bool names_this_host(const std::string& value, std::string_view prefix) const {
@@ -80,26 +115,39 @@ struct Host {
     if (type == request.headers.end() || !type->second.starts_with("application/json"))
       return {415, "text/plain; charset=utf-8", "expected application/json"};
     if (!own_origin(request)) return {403, "text/plain; charset=utf-8", "forbidden"};
-    const std::string line = corvantis::tools::answer_request(registry, request.body);
-    return {200, "application/json", line};
+    std::lock_guard order(command_order);
+    return {200, "application/json", corvantis::tools::answer_request(registry, request.body)};
   }
 
-  HttpResponse page(std::string_view path) const {
+  // A fresh load of the page starts logged out, on the back end as well.
+  void end_session() {
+    std::lock_guard order(command_order);
+    corvantis::commands::end_session(registry);
+  }
+
+  HttpResponse page(std::string_view path, bool head) {
     if (path == "/") path = "/index.html";
     auto bytes = files.get(path);
     if (!bytes) return {404, "text/plain; charset=utf-8", "not found"};
     std::string body(bytes->begin(), bytes->end());
-    if (path == "/index.html") body = corvantis::tools::inject_bridge(body);
-    return {200, corvantis::tools::content_type(path), std::move(body)};
+    if (path == "/index.html") {
+      if (!head) end_session();
+      body = corvantis::tools::inject_bridge(body);
+    }
+    HttpResponse response(200, corvantis::tools::content_type(path), std::move(body));
+    if (response.content_type.starts_with("text/html")) response.content_security_policy = policy;
+    return response;
   }
 
   void serve(int client) {
-    timeval timeout{5, 0};
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    auto request = corvantis::tools::read_request(client);
+    auto [request, failure] = corvantis::tools::read_request(client, limits);
     if (!request) {
-      corvantis::tools::write_response(client, {400, "text/plain; charset=utf-8", "bad request"},
-                                       false);
+      if (failure == 408)
+        answer(client, {408, "text/plain; charset=utf-8", "request timeout"}, false);
+      else if (failure == 413)
+        answer(client, {413, "text/plain; charset=utf-8", "too large"}, false);
+      else if (failure != 0)
+        answer(client, {400, "text/plain; charset=utf-8", "bad request"}, false);
       return;
     }
     std::string_view path = corvantis::tools::request_path(request->target);
@@ -111,12 +159,26 @@ struct Host {
       response = request->method == "POST" ? invoke(*request)
                                            : HttpResponse{405, "text/plain; charset=utf-8", "POST"};
     else if (request->method == "GET" || head)
-      response = page(path);
+      response = page(path, head);
     else
       response = {405, "text/plain; charset=utf-8", "GET"};
-    corvantis::tools::write_response(client, response, head);
+    answer(client, response, head);
+  }
+
+  void answer(int client, const HttpResponse& response, bool head) const {
+    corvantis::tools::write_response(client, response, head, limits.deadline);
   }
 };
+
+// Ends the answer, then drops what the peer sent beyond its request and is already here: closing
+// with unread bytes would reset the connection, and the peer could lose the answer.
+void close_connection(int client) {
+  ::shutdown(client, SHUT_WR);
+  char buffer[4096];
+  for (int i = 0; i < 16 && ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++i) {
+  }
+  ::close(client);
+}
 
 int listen_loopback(int port, int& bound_port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -148,7 +210,7 @@ int main(int argc, char** argv) {
   }
   signal(SIGPIPE, SIG_IGN);
 
-  Host host{{}, corvantis::tools::PageFiles(options->dist), 0};
+  Host host(corvantis::tools::PageFiles(options->dist), options->limits);
   if (!corvantis::tools::open_command_state(host.registry, options->db)) return 101;
 
   int server = listen_loopback(options->port, host.port);
@@ -167,12 +229,22 @@ int main(int argc, char** argv) {
       std::perror("accept");
       return 1;
     }
+    // Beyond the bound a connection is answered at once and closed, so no number of idle or
+    // trickling clients makes threads (and request buffers) without end.
+    if (host.connections.fetch_add(1) >= options->max_connections) {
+      host.connections.fetch_sub(1);
+      corvantis::tools::write_response(client, {503, "text/plain; charset=utf-8", "busy"}, false,
+                                       std::chrono::milliseconds(100));
+      close_connection(client);
+      continue;
+    }
     // One thread per connection, so an idle speculative connection of the browser holds up no
     // other request; commands still run one at a time under the DbState lock.
     std::thread([&host, client] {
       host.serve(client);
-      ::shutdown(client, SHUT_WR);
-      ::close(client);
+      // The place is free before the peer sees the end, so a client that saw it may come back.
+      host.connections.fetch_sub(1);
+      close_connection(client);
     }).detach();
   }
 }

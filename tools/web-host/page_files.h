@@ -28,4 +28,8 @@ std::string content_type(std::string_view path);
 // The start page with the bridge script placed before its first script (or at the top).
 std::string inject_bridge(std::string_view html);
 
+// The program's content-security policy for its documents, with the hash of the bridge script
+// as well, which this host puts into the start page and the program's page does not carry.
+std::string page_policy();
+
 }  // namespace corvantis::tools
