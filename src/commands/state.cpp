@@ -13,6 +13,15 @@ bool register_command_state(shell::StateRegistry& registry, db::Connection conne
   return state && session;
 }
 
+void end_session(const shell::StateRegistry& registry) {
+  auto* state = registry.get<DbState>();
+  auto* session = registry.get<LoginSession>();
+  if (state == nullptr || session == nullptr) return;
+  DbLock lock(*state);
+  session->account.reset();
+  ++session->generation;
+}
+
 void fatal(const char* message) {
   std::fputs(message, stderr);
   std::fputc('\n', stderr);

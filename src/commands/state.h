@@ -38,6 +38,11 @@ struct LoginSession {
 // already (the first value stays, as the registry keeps it).
 bool register_command_state(shell::StateRegistry& registry, db::Connection connection);
 
+// Logs the account of the session out, as a fresh load of the page must: later commands that need
+// an account are refused until the next successful login, and a login whose password check is
+// still running no longer counts. Does nothing while the state is not registered.
+void end_session(const shell::StateRegistry& registry);
+
 // Ends the process with `message` on standard error (exit status 101).
 [[noreturn]] void fatal(const char* message);
 
