@@ -71,6 +71,15 @@ std::vector<std::string> AssetSource::csp_hashes(std::string_view) const {
   return {table_->page_hashes.begin(), table_->page_hashes.end()};
 }
 
+std::string content_security_policy(const std::vector<std::string>& script_hashes) {
+  std::string scripts = "'self'";
+  for (const auto& hash : script_hashes) scripts += " " + hash;
+  return "default-src 'self'; script-src " + scripts +
+         "; style-src 'self'; img-src 'self'; connect-src 'self'; font-src 'self'; "
+         "object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; "
+         "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+}
+
 std::string_view content_type_for(std::string_view path) {
   static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
       {".html", "text/html"},        {".js", "text/javascript"}, {".mjs", "text/javascript"},

@@ -47,6 +47,12 @@ class AssetSource {
   const AssetTable* table_;
 };
 
+// The Content-Security-Policy of the page's documents. Scripts, styles, images and connections
+// come from the program's own origin only, scripts also by the stored hashes; no plugin, frame,
+// <base> or form target. Downloads of the exports are navigations, which the policy leaves alone,
+// and the bridge is no network request.
+std::string content_security_policy(const std::vector<std::string>& script_hashes);
+
 // MIME type for a request path, by its extension ("application/octet-stream" when unknown).
 std::string_view content_type_for(std::string_view path);
 

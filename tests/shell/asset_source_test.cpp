@@ -130,6 +130,29 @@ TEST(AssetSource, ScriptHashIsTheDigestOfTheDecompressedBundle) {
   EXPECT_NE(hashes[0], of_stored[0]);
 }
 
+TEST(ContentSecurityPolicy, OwnOriginAndTheStoredHashesOnly) {
+  const std::string hash = "'sha256-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA='";
+  const std::string policy = content_security_policy({hash});
+  // Each directive as the page needs it; a directive left out would fall back to default-src.
+  const std::pair<const char*, std::string> directives[] = {
+      {"default-src", "'self'"}, {"script-src", "'self' " + hash}, {"style-src", "'self'"},
+      {"img-src", "'self'"},     {"connect-src", "'self'"},        {"object-src", "'none'"},
+      {"frame-src", "'none'"},   {"child-src", "'none'"},          {"base-uri", "'none'"},
+      {"form-action", "'none'"}, {"frame-ancestors", "'none'"},
+  };
+  for (const auto& [name, sources] : directives) {
+    const std::string directive = std::string(name) + " " + sources;
+    EXPECT_TRUE(policy.starts_with(directive + ";") ||
+                policy.find("; " + directive + ";") != std::string::npos ||
+                policy.ends_with("; " + directive))
+        << directive << " in " << policy;
+  }
+  for (const char* loose : {"unsafe", "*", "data:", "blob:", "http", "\n"}) {
+    EXPECT_EQ(policy.find(loose), std::string::npos) << loose;
+  }
+  EXPECT_NE(content_security_policy({}).find("; script-src 'self';"), std::string::npos);
+}
+
 TEST(ContentType, ByExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"/index.html", "text/html"},
