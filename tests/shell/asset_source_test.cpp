@@ -125,6 +125,13 @@ TEST(AssetSource, ScriptHashIsTheDigestOfTheDecompressedBundle) {
   ASSERT_EQ(expected.size(), 1u);
   const auto hashes = source().csp_hashes("/index.html");
   ASSERT_EQ(hashes, expected);
+  for (const auto& file : source().list()) {
+    if (!file.path.ends_with(".js")) continue;
+    const auto bytes = *source().get(file.path);
+    EXPECT_EQ(
+        script_hash(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+        hashes[0]);
+  }
   EXPECT_EQ(hashes[0].size(), 53u);
   EXPECT_EQ(hashes[0][51], '=');
   EXPECT_NE(hashes[0], of_stored[0]);
