@@ -83,7 +83,7 @@ std::string content_security_policy(const std::vector<std::string>& script_hashe
 
 std::string script_hash(std::string_view source) {
   // Safe to repeat; hashing needs no entropy, so a failed start changes nothing here.
-  (void)sodium_init();
+  [[maybe_unused]] const int started = sodium_init();
   unsigned char digest[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(source.data()), source.size());
   char base64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
