@@ -21,8 +21,8 @@ using nlohmann::json;
 
 // The bridge's channel lives in a script world of its own, which only the bridge script below runs
 // in, and only in the top frame of the program's own pages: a frame, or a page of any other
-// origin, cannot post to it. The page's own world gets a channel of the old name that refuses
-// every message, so that a frame trying it learns no more than the ACL text.
+// origin, cannot post to it. The page's own world, which every frame shares, gets a channel that
+// refuses every message, so that a frame trying it learns no more than the ACL text.
 constexpr const char* kBridgeWorld = "corvantis-bridge";
 constexpr const char* kBridgeChannel = "bridge";
 constexpr const char* kRefusingChannel = "corvantis";
@@ -310,8 +310,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   auto* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  // Every frame shows only the application's own pages, so every sender of a command is of the
-  // own origin; blob: (created by those pages) carries the page's downloads.
+  // Every frame shows only the application's own pages; blob: (created by those pages) carries
+  // the page's downloads. Frames reach no command either way: the bridge is the top frame's.
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
       !(origin_of(uri) == ExecutionContext::local || g_str_has_prefix(uri, "blob:") ||
         g_str_has_prefix(uri, "about:"))) {
