@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/app_context.h"
+#include "app/application.h"
 #include "app/setup.h"
 #include "commands/dispatch.h"
 #include "shell/shell.h"
@@ -57,8 +58,7 @@ void hold_standard_streams() {
 }  // namespace
 
 [[noreturn]] void run_application() {
-  auto builder = shell::Builder::default_builder();
-  builder.setup(setup_database).invoke_handler(commands::dispatch_command);
+  auto builder = application_builder();
 
   auto context = build_context_on_thread();
   if (!context) fatal_startup("the generated application context failed during its creation");

@@ -1,6 +1,7 @@
 #include "shell/asset_source.h"
 
 #include <brotli/decode.h>
+#include <sodium.h>
 
 #include <algorithm>
 #include <array>
@@ -78,6 +79,16 @@ std::string content_security_policy(const std::vector<std::string>& script_hashe
          "; style-src 'self'; img-src 'self'; connect-src 'self'; font-src 'self'; "
          "object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; "
          "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+}
+
+std::string script_hash(std::string_view source) {
+  // Safe to repeat; hashing needs no entropy, so a failed start changes nothing here.
+  [[maybe_unused]] const int started = sodium_init();
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(source.data()), source.size());
+  char base64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+  sodium_bin2base64(base64, sizeof base64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+  return std::string("'sha256-") + base64 + "'";
 }
 
 std::string_view content_type_for(std::string_view path) {

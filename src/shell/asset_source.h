@@ -53,6 +53,11 @@ class AssetSource {
 // and the bridge is no network request.
 std::string content_security_policy(const std::vector<std::string>& script_hashes);
 
+// The policy's form of a script's hash: 'sha256-' and the base64 of its SHA-256 digest, quoted, as
+// the build stores it for the page's bundle. A page that gets a script written into it (the
+// browser-test host's bridge) lists that script's hash beside the stored ones.
+std::string script_hash(std::string_view source);
+
 // MIME type for a request path, by its extension ("application/octet-stream" when unknown).
 std::string_view content_type_for(std::string_view path);
 

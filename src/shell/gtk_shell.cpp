@@ -19,12 +19,53 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kChannel = "corvantis";
+// The bridge's channel lives in a script world of its own, which only the bridge script below runs
+// in, and only in the top frame of the program's own pages: a frame, or a page of any other
+// origin, cannot post to it. The page's own world, which every frame shares, gets a channel that
+// refuses every message, so that a frame trying it learns no more than the ACL text.
+constexpr const char* kBridgeWorld = "corvantis-bridge";
+constexpr const char* kBridgeChannel = "bridge";
+constexpr const char* kRefusingChannel = "corvantis";
+
+// Runs in the bridge's world. Calls and answers cross to the page's world as DOM events on the top
+// window carrying "ID:TEXT" strings: a frame of another origin cannot reach that window.
+constexpr const char* kBridgeWorldScript = R"JS((() => {
+  if (window !== window.top || location.protocol !== 'corvantis:' || location.host !== 'app') return;
+  const channel = window.webkit.messageHandlers.bridge;
+  window.addEventListener('corvantis:call', (event) => {
+    const call = typeof event.detail === 'string' ? event.detail : '';
+    const cut = call.indexOf(':');
+    if (cut < 1) return;
+    const id = call.slice(0, cut);
+    const answer = (text) =>
+      window.dispatchEvent(new CustomEvent('corvantis:answer', { detail: id + ':' + text }));
+    channel.postMessage(call.slice(cut + 1)).then(
+      (text) => answer(typeof text === 'string' ? text : 'E' + String(text)),
+      (error) => answer('E' + String(error && error.message ? error.message : error)));
+  });
+})();)JS";
 
 // Placed in the page's global scope before any page script runs. Replies travel as one string:
 // "R" + reply JSON, or "E" + error text, so the page sees the error text itself as the rejection.
 constexpr const char* kBridgeScript = R"JS((() => {
-  const channel = window.webkit.messageHandlers.corvantis;
+  const send = EventTarget.prototype.dispatchEvent.bind(window);
+  const Call = CustomEvent;
+  const pending = new Map();
+  let last = 0;
+  window.addEventListener('corvantis:answer', (event) => {
+    const text = typeof event.detail === 'string' ? event.detail : '';
+    const cut = text.indexOf(':');
+    const id = Number(text.slice(0, cut));
+    const settle = pending.get(id);
+    if (cut < 1 || !settle) return;
+    pending.delete(id);
+    settle(text.slice(cut + 1));
+  });
+  const post = (message) => new Promise((settle) => {
+    const id = ++last;
+    pending.set(id, settle);
+    send(new Call('corvantis:call', { detail: id + ':' + message }));
+  });
   const payload = (args) => {
     if (args instanceof ArrayBuffer) return { bytes: Array.from(new Uint8Array(args)) };
     if (ArrayBuffer.isView(args)) {
@@ -39,14 +80,10 @@ constexpr const char* kBridgeScript = R"JS((() => {
     } catch (error) {
       return Promise.reject(String(error));
     }
-    return channel.postMessage(message).then(
-      (answer) => {
-        if (typeof answer === 'string' && answer[0] === 'R') return JSON.parse(answer.slice(1));
-        throw typeof answer === 'string' ? answer.slice(1) : String(answer);
-      },
-      (error) => {
-        throw String(error && error.message ? error.message : error);
-      });
+    return post(message).then((answer) => {
+      if (answer[0] === 'R') return JSON.parse(answer.slice(1));
+      throw answer.slice(1);
+    });
   };
   Object.defineProperty(window, '__CORVANTIS__', {
     value: Object.freeze({ invoke }),
@@ -94,6 +131,7 @@ struct Application::Impl {
   AppContext context;
   SetupHook hook;
   Dispatcher dispatcher;
+  PageLoadHook page_load_hook;
   std::unique_ptr<StateRegistry> registry = std::make_unique<StateRegistry>();
   PathResolver resolver;
   WebKitWebContext* web_context = nullptr;
@@ -107,6 +145,9 @@ struct Application::Impl {
   WebKitWebContext* ensure_web_context();
   void create_window(const WindowConfig& config);
   std::string answer_message(WindowState& window, const std::string& message);
+  void page_loaded() {
+    if (page_load_hook) page_load_hook(*registry);
+  }
   CommandReply run_builtin(WindowState& window, const std::string& name, const json& args);
 };
 
@@ -218,9 +259,14 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   if (body) {
+    const std::string type(content_type_for(path));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
-    webkit_uri_scheme_response_set_content_type(response,
-                                                std::string(content_type_for(path)).c_str());
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    if (const auto& policy = app->context.config.security.csp; policy && type == "text/html") {
+      SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+      soup_message_headers_append(headers, "Content-Security-Policy", policy->c_str());
+      webkit_uri_scheme_response_set_http_headers(response, headers);
+    }
   } else {
     webkit_uri_scheme_response_set_status(response, 404, "Not Found");
     webkit_uri_scheme_response_set_content_type(response, "text/plain");
@@ -264,8 +310,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   auto* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  // Every frame shows only the application's own pages, so every sender of a command is of the
-  // own origin; blob: (created by those pages) carries the page's downloads.
+  // Every frame shows only the application's own pages; blob: (created by those pages) carries
+  // the page's downloads. Frames reach no command either way: the bridge is the top frame's.
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
       !(origin_of(uri) == ExecutionContext::local || g_str_has_prefix(uri, "blob:") ||
         g_str_has_prefix(uri, "about:"))) {
@@ -275,9 +321,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   return FALSE;
 }
 
-gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
-                           WebKitScriptMessageReply* reply, gpointer data) {
-  auto* window = static_cast<WindowState*>(data);
+std::string message_text(JSCValue* value) {
   std::string message;
   if (jsc_value_is_string(value)) {
     GBytes* bytes = jsc_value_to_string_as_bytes(value);
@@ -286,13 +330,37 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     message.assign(raw ? raw : "", size);
     g_bytes_unref(bytes);
   }
-  const std::string answer = window->app->answer_message(*window, message);
+  return message;
+}
+
+void reply_text(JSCValue* value, WebKitScriptMessageReply* reply, const std::string& answer) {
   GBytes* out = g_bytes_new(answer.data(), answer.size());
   JSCValue* result = jsc_value_new_string_from_bytes(jsc_value_get_context(value), out);
   webkit_script_message_reply_return_value(reply, result);
   g_object_unref(result);
   g_bytes_unref(out);
+}
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer data) {
+  auto* window = static_cast<WindowState*>(data);
+  reply_text(value, reply, window->app->answer_message(*window, message_text(value)));
   return TRUE;
+}
+
+// A message posted in the page's own world: from a frame, or from code that goes around the bridge.
+gboolean on_refused_message(WebKitUserContentManager*, JSCValue* value,
+                            WebKitScriptMessageReply* reply, gpointer) {
+  auto parsed = parse_page_message(message_text(value));
+  const auto* error = std::get_if<std::string>(&parsed);
+  reply_text(value, reply,
+             "E" + (error ? *error : command_not_allowed_text(std::get<PageCommand>(parsed).name)));
+  return TRUE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  // A new document in the window: whatever the page before it knew is gone.
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<WindowState*>(data)->app->page_loaded();
 }
 
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
@@ -405,13 +473,21 @@ void Application::Impl::create_window(const WindowConfig& config) {
   }
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kChannel,
+  const std::string signal = "script-message-with-reply-received::";
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeChannel,
+                                                                         kBridgeWorld);
+  g_signal_connect(content, (signal + kBridgeChannel).c_str(), G_CALLBACK(on_script_message), w);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kRefusingChannel,
                                                                          nullptr);
-  g_signal_connect(content,
-                   (std::string("script-message-with-reply-received::") + kChannel).c_str(),
-                   G_CALLBACK(on_script_message), w);
+  g_signal_connect(content, (signal + kRefusingChannel).c_str(), G_CALLBACK(on_refused_message),
+                   nullptr);
   const std::string allow = std::string(kAppOrigin) + "/*";
   const char* allow_list[] = {allow.c_str(), nullptr};
+  WebKitUserScript* world_script = webkit_user_script_new_for_world(
+      kBridgeWorldScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content, world_script);
+  webkit_user_script_unref(world_script);
   WebKitUserScript* bridge =
       webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
@@ -429,6 +505,7 @@ void Application::Impl::create_window(const WindowConfig& config) {
   g_object_unref(settings);
   g_signal_connect(w->view, "decide-policy", G_CALLBACK(on_decide_policy), w);
   g_signal_connect(w->view, "key-press-event", G_CALLBACK(on_key_press), w);
+  g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
   gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
   g_signal_connect(w->window, "destroy", G_CALLBACK(on_window_destroy), this);
   ++open_windows;
@@ -491,6 +568,11 @@ Builder& Builder::invoke_handler(Dispatcher dispatcher) {
   return *this;
 }
 
+Builder& Builder::on_page_load(PageLoadHook hook) {
+  page_load_hook_ = std::move(hook);
+  return *this;
+}
+
 std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext context) {
   for (const auto& window : context.config.windows) {
     if (window.label.empty()) return ShellError{"a window has an empty label"};
@@ -507,6 +589,7 @@ std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext
   auto impl = std::make_unique<Application::Impl>(std::move(context));
   impl->hook = std::move(hook_);
   impl->dispatcher = std::move(dispatcher_);
+  impl->page_load_hook = std::move(page_load_hook_);
   auto app = std::unique_ptr<Application>(new Application(std::move(impl)));
   app->impl_->owner = app.get();
   return app;

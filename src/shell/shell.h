@@ -2,6 +2,7 @@
 // The desktop shell: one GTK window per configured window record, each with a web view that shows
 // the embedded page under the application's own origin and carries page commands to the program.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -18,18 +19,24 @@ struct ShellError {
 
 class Application;
 
+// Called on the main thread each time a window commits a new document (a start, a reload, any
+// navigation), with the application's state.
+using PageLoadHook = std::function<void(StateRegistry&)>;
+
 class Builder {
  public:
   static Builder default_builder() { return Builder(); }
 
   Builder& setup(SetupHook hook);
   Builder& invoke_handler(Dispatcher dispatcher);
+  Builder& on_page_load(PageLoadHook hook);
   // Fails when the display cannot be opened or the configuration cannot be shown.
   std::variant<std::unique_ptr<Application>, ShellError> build(AppContext context);
 
  private:
   SetupHook hook_;
   Dispatcher dispatcher_;
+  PageLoadHook page_load_hook_;
 };
 
 class Application : public AppHandle {

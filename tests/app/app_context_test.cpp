@@ -24,7 +24,12 @@ TEST(AppContext, ConfigurationAndWindow) {
   EXPECT_TRUE(main.create && main.resizable && main.decorations && main.focus && main.visible);
   EXPECT_FALSE(main.zoom_hotkeys_enabled || main.incognito || main.always_on_top ||
                main.fullscreen || main.maximized || main.center);
-  EXPECT_FALSE(config.security.csp.has_value());
+  ASSERT_TRUE(config.security.csp.has_value());
+  const auto hashes = context->assets.csp_hashes("/index.html");
+  ASSERT_EQ(hashes.size(), 1u);
+  EXPECT_EQ(*config.security.csp, shell::content_security_policy(hashes));
+  EXPECT_TRUE(
+      config.security.csp->starts_with("default-src 'self'; script-src 'self' " + hashes[0] + ";"));
   EXPECT_EQ(config.build.dev_url.port, 5173);
   EXPECT_EQ(config.plugins.dump(), R"({"fs":{"requireLiteralLeadingDot":false}})");
 }

@@ -124,5 +124,31 @@ TEST_F(Access, EveryLoginEndsTheSessionFirst) {
   EXPECT_EQ(session().account, b_);
 }
 
+// A fresh load of the page ends the session, and so does the page's logout, which sends a login
+// with empty texts.
+TEST_F(Access, EndedSessionRefusesAccountCommandsUntilTheNextLogin) {
+  const json crear = {{"name", "n"},        {"type", "t"},   {"category", "c"},   {"owner", "o"},
+                      {"criticality", "A"}, {"status", "s"}, {"lastUpdate", "d"}, {"userId", a_}};
+  const auto assets = count("SELECT COUNT(*) FROM activos");
+  for (int logout = 0; logout < 2; ++logout) {
+    log_in_as(a_);
+    EXPECT_NE(ok("get_activos_by_user", {{"userId", a_}}), "[]");
+    const auto generation = session().generation;
+    if (logout == 0)
+      end_session(registry_);
+    else
+      EXPECT_EQ(ok("login_usuario", {{"email", ""}, {"password", ""}}), "null");
+    // A login whose password check was still running must not count either.
+    EXPECT_NE(session().generation, generation);
+    EXPECT_EQ(err("get_activos_by_user", {{"userId", a_}}), "Acceso denegado") << logout;
+    EXPECT_EQ(err("crear_activo", crear), "Acceso denegado") << logout;
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM activos"), assets);
+  EXPECT_NE(ok("login_usuario", {{"email", "a@x.co"}, {"password", "plain"}}), "null");
+  EXPECT_NE(ok("get_activos_by_user", {{"userId", a_}}), "[]");
+  // Without registered state there is nothing to end.
+  end_session(shell::StateRegistry{});
+}
+
 }  // namespace
 }  // namespace corvantis::commands::testing

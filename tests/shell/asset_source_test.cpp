@@ -125,9 +125,39 @@ TEST(AssetSource, ScriptHashIsTheDigestOfTheDecompressedBundle) {
   ASSERT_EQ(expected.size(), 1u);
   const auto hashes = source().csp_hashes("/index.html");
   ASSERT_EQ(hashes, expected);
+  for (const auto& file : source().list()) {
+    if (!file.path.ends_with(".js")) continue;
+    const auto bytes = *source().get(file.path);
+    EXPECT_EQ(
+        script_hash(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+        hashes[0]);
+  }
   EXPECT_EQ(hashes[0].size(), 53u);
   EXPECT_EQ(hashes[0][51], '=');
   EXPECT_NE(hashes[0], of_stored[0]);
+}
+
+TEST(ContentSecurityPolicy, OwnOriginAndTheStoredHashesOnly) {
+  const std::string hash = "'sha256-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA='";
+  const std::string policy = content_security_policy({hash});
+  // Each directive as the page needs it; a directive left out would fall back to default-src.
+  const std::pair<const char*, std::string> directives[] = {
+      {"default-src", "'self'"}, {"script-src", "'self' " + hash}, {"style-src", "'self'"},
+      {"img-src", "'self'"},     {"connect-src", "'self'"},        {"object-src", "'none'"},
+      {"frame-src", "'none'"},   {"child-src", "'none'"},          {"base-uri", "'none'"},
+      {"form-action", "'none'"}, {"frame-ancestors", "'none'"},
+  };
+  for (const auto& [name, sources] : directives) {
+    const std::string directive = std::string(name) + " " + sources;
+    EXPECT_TRUE(policy.starts_with(directive + ";") ||
+                policy.find("; " + directive + ";") != std::string::npos ||
+                policy.ends_with("; " + directive))
+        << directive << " in " << policy;
+  }
+  for (const char* loose : {"unsafe", "*", "data:", "blob:", "http", "\n"}) {
+    EXPECT_EQ(policy.find(loose), std::string::npos) << loose;
+  }
+  EXPECT_NE(content_security_policy({}).find("; script-src 'self';"), std::string::npos);
 }
 
 TEST(ContentType, ByExtension) {

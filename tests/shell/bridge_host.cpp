@@ -1,7 +1,7 @@
 // Test program on the real shell: serves the bridge test page, answers its commands, and checks
 // the outcomes the page reports. Exit status 0 when every check passed.
 //
-// usage: bridge_host first|second
+// usage: bridge_host first|second|policy|reload
 
 #include <glib.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_context.h"
+#include "app/application.h"
 #include "shell/shell.h"
 
 namespace corvantis::shell {
@@ -29,6 +30,7 @@ struct HookMark {
 
 std::string phase;
 int failures = 0;
+int page_loads = 0;
 
 void expect(const json& results, const char* key, const json& expected) {
   const json actual = results.contains(key) ? results[key] : json();
@@ -62,8 +64,49 @@ void check(const json& r) {
     const std::string malformed = "Emalformed command message";
     expect(r, "raw", {malformed, malformed, malformed});
     expect(r, "afterRaw", {{"resolved", {{"sigue", true}}}});
-  } else {
+    const std::string refused = "ECommand echo not allowed by ACL";
+    expect(r, "direct", refused);
+    expect(r, "bridgeChannel", "undefined");
+    for (const char* frame : {"srcdoc", "blob"}) {
+      expect(r["frames"], frame,
+             {{"name", frame},
+              {"bridge", "undefined"},
+              {"bridgeChannel", "undefined"},
+              {"answer", refused}});
+    }
+  } else if (phase == "second") {
     expect(r, "stored", "42");
+  } else if (phase == "policy") {
+    expect(r, "bridge", {{"resolved", {{"bajo", "política"}}}});
+    expect(r, "ownStyle", "rgb(1, 2, 3)");
+    expect(r, "ownImage", "load");
+    expect(r, "inlineRan", false);
+    expect(r, "frames", json::object());
+    expect(r, "refused",
+           {{"script", true},
+            {"image", true},
+            {"fetch", true},
+            {"frame", "no document"},
+            {"blobFrame", true},
+            {"inline", true}});
+  } else {
+    expect(r, "before", {{"resolved", json::array()}});
+    const json denied = {{"rejected", "Acceso denegado"}, {"type", "string"}};
+    expect(r, "assets", denied);
+    expect(r, "create", denied);
+  }
+}
+
+// The page is shown once: a download is no page load. (The reload phase keeps the program's
+// own page-load hook.)
+void check_page_loads() {
+  if (phase == "reload") return;
+  const int expected = 1;
+  if (page_loads != expected) {
+    ++failures;
+    std::cout << "FAIL page loads: got " << page_loads << ", expected " << expected << "\n";
+  } else {
+    std::cout << "ok   page loads\n";
   }
 }
 
@@ -85,12 +128,19 @@ std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& regi
   }
   if (name == "report") {
     check(std::get<json>(command.payload));
-    std::cout << (failures == 0 ? "PASS" : "FAILED") << std::endl;
     // Leave time for the page's download to be written before ending.
     g_timeout_add(
-        1500, [](gpointer) -> gboolean { std::_Exit(failures == 0 ? 0 : 1); }, nullptr);
+        1500,
+        [](gpointer) -> gboolean {
+          check_page_loads();
+          std::cout << (failures == 0 ? "PASS" : "FAILED") << std::endl;
+          std::_Exit(failures == 0 ? 0 : 1);
+        },
+        nullptr);
     return CommandReply::resolve("null");
   }
+  // The reload phase runs the program's own commands on a database of its own.
+  if (phase == "reload") return corvantis::commands::dispatch_command(registry, command);
   return std::nullopt;
 }
 
@@ -98,7 +148,7 @@ std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& regi
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: bridge_host first|second\n";
+    std::cerr << "usage: bridge_host first|second|policy|reload\n";
     return 2;
   }
   phase = argv[1];
@@ -118,12 +168,22 @@ int main(int argc, char** argv) {
   context.package.name = "Corvantis";
   context.package.version = *corvantis::shell::parse_semver("0.1.0");
 
-  auto builder = corvantis::shell::Builder::default_builder();
-  builder
-      .setup([](corvantis::shell::AppHandle& app) {
-        app.state().manage(HookMark{"registrado por el gancho"});
-      })
-      .invoke_handler(dispatch);
+  if (phase == "policy") {
+    context.config.security.csp =
+        corvantis::shell::content_security_policy(context.assets.csp_hashes("/index.html"));
+  }
+
+  // The reload phase takes the program's own builder (setup hook, session end on page loads).
+  auto builder = phase == "reload" ? corvantis::app::application_builder()
+                                   : corvantis::shell::Builder::default_builder();
+  if (phase != "reload") {
+    builder.setup([](corvantis::shell::AppHandle& app) {
+      app.state().manage(HookMark{"registrado por el gancho"});
+    });
+  }
+  builder.invoke_handler(dispatch);
+  if (phase != "reload")
+    builder.on_page_load([](corvantis::shell::StateRegistry&) { ++page_loads; });
   auto built = builder.build(std::move(context));
   if (auto* error = std::get_if<corvantis::shell::ShellError>(&built)) {
     std::cerr << error->message << "\n";

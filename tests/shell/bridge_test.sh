@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the bridge test host twice in one data folder under a virtual display: the first run checks
-# replies, rejections, the grant, a download and a confirm dialog; the second the stored value.
+# Runs the bridge test host in one data folder under a virtual display: the first run checks
+# replies, rejections, the grant, frames that post to the channel themselves, a download and a
+# confirm dialog; the second the stored value; the third the content-security policy; the fourth
+# that a reload ends the login session.
 set -u
 host=$1
 tmp=$(mktemp -d)
@@ -34,6 +36,10 @@ run_phase() {
 fail=0
 run_phase first || fail=1
 run_phase second || fail=1
+run_phase policy || fail=1
+run_phase reload || fail=1
+[ "$(cat "$HOME/Downloads/politica.txt" 2>/dev/null)" = "con política" ] || {
+  echo "FAIL download under the policy not saved"; fail=1; }
 [ "$(cat "$HOME/Downloads/prueba.txt")" = previo ] || { echo "FAIL existing download overwritten"; fail=1; }
 [ "$(cat "$HOME/Downloads/prueba (1).txt" 2>/dev/null)" = hola ] || {
   echo "FAIL download not saved as 'prueba (1).txt'"; ls -la "$HOME/Downloads"; fail=1; }

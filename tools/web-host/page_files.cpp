@@ -1,7 +1,5 @@
 #include "web-host/page_files.h"
 
-#include <sodium.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -108,12 +106,7 @@ std::string page_policy() {
   constexpr std::string_view open = "<script>", close = "</script>";
   std::string_view script = kBridgeScript.substr(open.size());
   script = script.substr(0, script.rfind(close));
-  [[maybe_unused]] const int ready = sodium_init();  // the hash needs no random source
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(script.data()), script.size());
-  char text[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
-  sodium_bin2base64(text, sizeof text, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
-  hashes.push_back("'sha256-" + std::string(text) + "'");
+  hashes.push_back(shell::script_hash(script));
   return shell::content_security_policy(hashes);
 }
 

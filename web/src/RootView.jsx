@@ -19,10 +19,15 @@ export default function RootView() {
   // logout must not refill the list of a logged-out page.
   const usuarioVigente = useRef(null);
 
-  // Logging out empties the list in the same render, without a command.
+  // Logging out empties the list in the same render. The back end keeps the
+  // account of the last login until the next login attempt, so logging out
+  // makes one that matches no account the page can create: an empty e-mail.
   const cambiarUsuario = useCallback((nuevo) => {
     usuarioVigente.current = nuevo;
-    if (!nuevo) setActivos([]);
+    if (!nuevo) {
+      setActivos([]);
+      invokeCommand('login_usuario', { email: '', password: '' }).catch(() => {});
+    }
     setUser(nuevo);
   }, []);
 

@@ -7,6 +7,7 @@ import {
   cuentaRegistrada,
   entornoDeArchivo,
   entrar,
+  esperar,
   enviarLogin,
   guardarActivo,
   guardarAmenaza,
@@ -196,7 +197,7 @@ describe('page frame', () => {
   });
 
   it('logout keeps the area on show and empties the list', async () => {
-    const { page, consola } = await sesion();
+    const { page, consola, comandos } = await sesion();
     // Data first, so that the login's asset load already holds it.
     const { c, u } = await cuentaRegistrada(page, 'salida');
     const assetId = await guardarActivo(page, u.id, { name: 'Servidor Salida' });
@@ -211,5 +212,18 @@ describe('page frame', () => {
     await page.getByText('Amenaza de salida').first().waitFor({ state: 'detached' });
     assert.ok(consola.some((l) => l.endsWith('null')));
     sinClave(consola, c.password);
+
+    // The back end has logged the account out as well: its commands are refused.
+    const cierre = { command: 'login_usuario', args: { email: '', password: '' } };
+    await esperar(async () => (await comandos()).some((x) => JSON.stringify(x) === JSON.stringify(cierre)));
+    const rechazos = await page.evaluate(async (userId) => {
+      const motivo = (p) => p.then(() => 'resolved', (e) => e);
+      const campos = { name: 'n', type: 't', category: 'c', owner: 'o', criticality: 'Alto', status: 's', lastUpdate: 'd' };
+      return [
+        await motivo(window.__CORVANTIS__.invoke('get_activos_by_user', { userId })),
+        await motivo(window.__CORVANTIS__.invoke('crear_activo', { ...campos, userId })),
+      ];
+    }, u.id);
+    assert.deepEqual(rechazos, ['Acceso denegado', 'Acceso denegado']);
   });
 });
