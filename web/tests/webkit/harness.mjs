@@ -1,6 +1,6 @@
 // Runs the real program (its window, custom scheme, bridge and downloads folder) under a private
 // Xvfb and drives it through WebKitWebDriver.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -109,6 +109,27 @@ export async function iniciarEntorno() {
     descargas,
     datos: env.XDG_DATA_HOME,
     display: x.display,
+    // The whole X screen (the window sits at its top-left corner): native pop-ups are not part of
+    // the page's screenshot.
+    pantalla() {
+      const ancho = 1600;
+      const alto = 1000;
+      const rgb = execFileSync('import', ['-display', x.display, '-window', 'root', '-depth', '8', 'rgb:-'], {
+        maxBuffer: ancho * alto * 4,
+      });
+      const rgba = Buffer.alloc(ancho * alto * 4);
+      for (let i = 0; i < ancho * alto; i += 1) {
+        rgba[i * 4] = rgb[i * 3];
+        rgba[i * 4 + 1] = rgb[i * 3 + 1];
+        rgba[i * 4 + 2] = rgb[i * 3 + 2];
+        rgba[i * 4 + 3] = 255;
+      }
+      return { ancho, alto, rgba };
+    },
+    // Real pointer and keyboard input on the X server, for what WebDriver cannot open.
+    xdotool(...args) {
+      execFileSync('xdotool', args.map(String), { env: { ...process.env, DISPLAY: x.display } });
+    },
     async ventana() {
       const caps = new Capabilities({
         'webkitgtk:browserOptions': { binary: programa, args: ['--automation'] },
@@ -173,6 +194,18 @@ export function porTexto(d, texto, etiqueta = '*') {
   }, 8000, `text "${texto}"`);
 }
 
+// Clicks the element of `porTexto`, finding it again when a re-render replaced it meanwhile.
+export async function pulsar(d, texto, etiqueta = '*') {
+  for (let intento = 0; ; intento += 1) {
+    try {
+      await (await porTexto(d, texto, etiqueta)).click();
+      return;
+    } catch (e) {
+      if (intento >= 3 || !/stale/i.test(`${e.name} ${e.message}`)) throw e;
+    }
+  }
+}
+
 export function porCss(d, css) {
   return esperar(async () => {
     for (const e of await d.findElements(By.css(css))) {
@@ -210,7 +243,7 @@ export function elegir(d, css, indice) {
 }
 
 export async function irA(d, area) {
-  await (await porTexto(d, area, 'p')).click();
+  await pulsar(d, area, 'p');
 }
 
 // Waits until the screen has settled: every block the entrance animation moves is in place.

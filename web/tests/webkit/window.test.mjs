@@ -32,12 +32,12 @@ after(async () => {
 async function registrarPorLaPagina(d) {
   await (await h.porCss(d, 'div[title="Iniciar sesión"] svg')).click();
   await h.porCss(d, 'input[placeholder="Ingresa tu email"]');
-  await (await h.porTexto(d, 'Registrarse', 'button')).click();
+  await h.pulsar(d, 'Registrarse', 'button');
   await h.escribir(d, 'input[placeholder="Correo electrónico"]', cuenta.email);
   await h.escribir(d, 'input[placeholder="Contraseña"]', cuenta.password);
   await h.escribir(d, 'input[placeholder="Nombre de la empresa"]', cuenta.nombreEmpresa);
   await h.escribir(d, 'input[placeholder="NIT"]', cuenta.nit);
-  await (await h.porTexto(d, 'Registrarse', 'button')).click();
+  await h.pulsar(d, 'Registrarse', 'button');
   // A successful sign-up leads to the login modal.
   await h.porCss(d, 'input[placeholder="Ingresa tu email"]');
 }
@@ -48,7 +48,7 @@ async function entrarPorLaPagina(d) {
   }
   await h.escribir(d, 'input[placeholder="Ingresa tu email"]', cuenta.email);
   await h.escribir(d, 'input[placeholder="Ingresa tu contraseña"]', cuenta.password);
-  await (await h.porTexto(d, 'Iniciar sesión', 'button')).click();
+  await h.pulsar(d, 'Iniciar sesión', 'button');
   await h.porTexto(d, cuenta.email, 'p');
 }
 
@@ -120,6 +120,29 @@ async function selectsLegibles(d) {
     vistos.push({ texto: info.texto, calculado: +calculado.toFixed(2), pintado: +pintado.toFixed(2), fondoPintado });
   }
   return vistos;
+}
+
+// The first select of the open form, opened by a real click: its native list of options (drawn
+// outside the page) must be as legible as the closed box.
+async function listaAbiertaLegible(d) {
+  const r = await d.executeScript(
+    'const r = document.querySelector("form select").getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }',
+  );
+  // The list covers the box or hangs below it; its first rows are below the box.
+  const zona = { x: r.x + 2, y: r.y + r.height + 2, width: r.width - 4, height: 60 };
+  const cerrada = h.colorDominante(h.pixeles(e.pantalla(), zona, 1600));
+  e.xdotool('mousemove', Math.round(r.x + 20), Math.round(r.y + r.height / 2), 'click', 1);
+  try {
+    const px = await h.esperar(() => {
+      const p = h.pixeles(e.pantalla(), zona, 1600);
+      return h.contraste(h.colorDominante(p), cerrada) > 1.5 ? p : null;
+    }, 3000, 'native list of options open');
+    const fondo = h.colorDominante(px);
+    return Math.max(...px.map((p) => h.contraste(p, fondo)));
+  } finally {
+    e.xdotool('key', 'Escape');
+    await new Promise((res) => setTimeout(res, 200));
+  }
 }
 
 function comprobarSelects(vistos, minimo) {
@@ -267,7 +290,7 @@ for (const [ancho, alto] of tamanos) {
       h.guardarCaptura(await h.captura(d), nombre, 'activos');
 
       const antes = h.archivos(e.descargas);
-      await (await h.porTexto(d, 'Exportar', 'button')).click();
+      await h.pulsar(d, 'Exportar', 'button');
       const nuevo = await h.esperar(
         () => h.archivos(e.descargas).find((f) => !antes.includes(f) && /^activos( \(\d+\))?\.xlsx$/.test(f)),
         8000,
@@ -284,13 +307,15 @@ for (const [ancho, alto] of tamanos) {
       const filas = XLSX.utils.sheet_to_json(libro.Sheets[libro.SheetNames[0]], { header: 1 }).flat();
       assert.ok(filas.includes('Servidor de nómina') && filas.includes('Portátil de gerencia'));
 
-      await (await h.porTexto(d, 'Nuevo Activo', 'button')).click();
+      await h.pulsar(d, 'Nuevo Activo', 'button');
       try {
         await h.quieta(d);
         h.guardarCaptura(await h.captura(d), nombre, 'activos-formulario');
         comprobarSelects(await selectsLegibles(d), 3);
+        const abierta = await listaAbiertaLegible(d);
+        assert.ok(abierta >= 4.5, `open list of options: contrast ${abierta.toFixed(2)}`);
       } finally {
-        await (await h.porTexto(d, '×', 'button')).click();
+        await h.pulsar(d, '×', 'button');
       }
     });
 
@@ -300,7 +325,7 @@ for (const [ancho, alto] of tamanos) {
       await h.porTexto(d, 'Pérdida de datos');
       await h.quieta(d);
       h.guardarCaptura(await h.captura(d), nombre, 'amenazas');
-      await (await h.porTexto(d, 'Nueva Amenaza', 'button')).click();
+      await h.pulsar(d, 'Nueva Amenaza', 'button');
       try {
         // An asset chosen, so the threat names are offered too.
         await h.esperar(() => d.executeScript('return document.querySelector("form select").options.length > 1'));
@@ -310,7 +335,7 @@ for (const [ancho, alto] of tamanos) {
         h.guardarCaptura(await h.captura(d), nombre, 'amenazas-formulario');
         comprobarSelects(await selectsLegibles(d), 2);
       } finally {
-        await (await h.porTexto(d, '×', 'button')).click();
+        await h.pulsar(d, '×', 'button');
       }
     });
 
@@ -327,18 +352,18 @@ for (const [ancho, alto] of tamanos) {
     it('shows the controls panel: level beside the heading, every status legible', async () => {
       await h.irA(d, 'Controles');
       await h.porTexto(d, 'Control de Riesgos', 'h1');
-      await (await h.porTexto(d, 'Phishing', 'p')).click();
+      await h.pulsar(d, 'Phishing', 'p');
       await h.porTexto(d, 'Controles aplicados', 'h4');
       for (const s of estados) await h.porTexto(d, `Estado: ${s}`, 'p');
-      await h.quieta(d);
-      h.guardarCaptura(await h.captura(d), nombre, 'controles');
       const pos = await d.executeScript(`
         const h3 = [...document.querySelectorAll('h3')].find((x) => x.textContent.includes('Controles para la amenaza:'));
         const label = [...document.querySelectorAll('label')].find((x) => x.textContent.includes('Nivel de control%'));
-        label.scrollIntoView({ block: 'center' });
+        h3.scrollIntoView({ block: 'start' });
         const a = h3.getBoundingClientRect(), b = label.getBoundingClientRect();
         return { h3: { left: a.left, right: a.right, top: a.top, bottom: a.bottom },
                  label: { left: b.left, right: b.right, top: b.top, bottom: b.bottom } };`);
+      await h.quieta(d);
+      h.guardarCaptura(await h.captura(d), nombre, 'controles');
       assert.ok(pos.label.left >= pos.h3.right - 0.5, `label at the heading's right: ${JSON.stringify(pos)}`);
       assert.ok(pos.label.top < pos.h3.bottom && pos.label.bottom > pos.h3.top, `label level with the heading: ${JSON.stringify(pos)}`);
       const vistos = await selectsLegibles(d);
@@ -350,6 +375,10 @@ for (const [ancho, alto] of tamanos) {
       comprobarSelects(vistos, 4);
       await emojiEnColor(d, '🖥️');
       // What the panel looks like scrolled down to the applied controls.
+      await d.executeScript(
+        "[...document.querySelectorAll('h4')].find((x) => x.textContent === 'Controles aplicados').scrollIntoView({ block: 'start' })",
+      );
+      await h.quieta(d);
       h.guardarCaptura(await h.captura(d), nombre, 'controles-aplicados');
     });
   });
