@@ -179,19 +179,25 @@ export async function esperar(fn, limiteMs = 8000, que = 'condition') {
 
 const literal = (t) => (t.includes("'") ? `concat('${t.split("'").join(`', "'", '`)}')` : `'${t}'`);
 
+// The first visible element of `buscar()`, waiting for it; an element that a re-render replaces
+// while it is looked at counts as not there yet.
+function primeraVisible(buscar, que) {
+  return esperar(async () => {
+    try {
+      for (const e of await buscar()) {
+        if (await e.isDisplayed()) return e;
+      }
+    } catch (e) {
+      if (!/stale|element info/i.test(`${e.name} ${e.message}`)) throw e;
+    }
+    return null;
+  }, 8000, que);
+}
+
 // The innermost visible element whose text (trimmed) is `texto`, waiting for it.
 export function porTexto(d, texto, etiqueta = '*') {
   const xp = `//${etiqueta}[normalize-space(.)=${literal(texto)}]`;
-  return esperar(async () => {
-    for (const e of (await d.findElements(By.xpath(xp))).reverse()) {
-      try {
-        if (await e.isDisplayed()) return e;
-      } catch {
-        // replaced by a re-render
-      }
-    }
-    return null;
-  }, 8000, `text "${texto}"`);
+  return primeraVisible(async () => (await d.findElements(By.xpath(xp))).reverse(), `text "${texto}"`);
 }
 
 // Clicks the element of `porTexto`, finding it again when a re-render replaced it meanwhile.
@@ -201,22 +207,13 @@ export async function pulsar(d, texto, etiqueta = '*') {
       await (await porTexto(d, texto, etiqueta)).click();
       return;
     } catch (e) {
-      if (intento >= 3 || !/stale/i.test(`${e.name} ${e.message}`)) throw e;
+      if (intento >= 3 || !/stale|element info/i.test(`${e.name} ${e.message}`)) throw e;
     }
   }
 }
 
 export function porCss(d, css) {
-  return esperar(async () => {
-    for (const e of await d.findElements(By.css(css))) {
-      try {
-        if (await e.isDisplayed()) return e;
-      } catch {
-        // replaced by a re-render
-      }
-    }
-    return null;
-  }, 8000, `element ${css}`);
+  return primeraVisible(() => d.findElements(By.css(css)), `element ${css}`);
 }
 
 export async function escribir(d, css, texto) {

@@ -218,24 +218,32 @@ async function alternarColumna(d, ancho) {
 // Each emoji (a colour glyph drawn in a white or grey text) must show coloured pixels, not the
 // empty box of a font without it.
 async function emojiEnColor(d, prefijo) {
-  const rect = await d.executeScript(
-    `const el = [...document.querySelectorAll('h3')].find((x) => x.textContent.startsWith(arguments[0]));
-     if (!el) return null;
-     el.scrollIntoView({ block: 'center' });
-     const t = [...el.childNodes].find((n) => n.nodeType === 3 && n.textContent.startsWith(arguments[0]));
-     const rango = document.createRange();
-     rango.setStart(t, 0);
-     rango.setEnd(t, arguments[0].length);
-     const r = rango.getBoundingClientRect();
-     return { x: r.x, y: r.y, width: r.width, height: r.height, vista: innerWidth };`,
-    prefijo,
-  );
-  assert.ok(rect && rect.width > 4, `emoji ${prefijo} on show`);
-  await h.quieta(d);
-  const img = await h.captura(d);
+  const medir = (desplazar) =>
+    d.executeScript(
+      `const el = [...document.querySelectorAll('h3')].find((x) => x.textContent.startsWith(arguments[0]));
+       if (!el) return null;
+       if (arguments[1]) el.scrollIntoView({ block: 'center' });
+       const t = [...el.childNodes].find((n) => n.nodeType === 3 && n.textContent.startsWith(arguments[0]));
+       const rango = document.createRange();
+       rango.setStart(t, 0);
+       rango.setEnd(t, arguments[0].length);
+       const r = rango.getBoundingClientRect();
+       return { x: r.x, y: r.y, width: r.width, height: r.height, vista: innerWidth };`,
+      prefijo,
+      desplazar,
+    );
+  // The screen may still re-render after loading; the shot counts when the glyph stayed put.
+  let rect;
+  let img;
+  for (let intento = 0; intento < 5; intento += 1) {
+    rect = await medir(true);
+    assert.ok(rect && rect.width > 4, `emoji ${prefijo} on show`);
+    await h.quieta(d);
+    img = await h.captura(d);
+    if (JSON.stringify(await medir(false)) === JSON.stringify(rect)) break;
+  }
   const px = h.pixeles(img, rect, rect.vista);
   const coloreados = px.filter((p) => h.saturacion(p) > 0.35 && Math.max(...p) > 60).length;
-  if (coloreados / px.length <= 0.08) h.guardarCaptura(img, 'fallos', `emoji-${rect.vista}-${JSON.stringify(rect)}`);
   assert.ok(coloreados / px.length > 0.08, `emoji ${prefijo}: ${coloreados} of ${px.length} pixels coloured`);
 }
 
@@ -343,6 +351,7 @@ for (const [ancho, alto] of tamanos) {
       await h.irA(d, 'Analisis Riesgo');
       await h.porTexto(d, 'Servidor de nómina');
       await h.porTexto(d, '🖥️ Información del Activo', 'h3');
+      await h.porTexto(d, '🚨 Amenazas Identificadas (3)', 'h3');
       await h.quieta(d);
       h.guardarCaptura(await h.captura(d), nombre, 'analisis');
       await emojiEnColor(d, '🖥️');
