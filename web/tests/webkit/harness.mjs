@@ -130,10 +130,8 @@ export async function iniciarEntorno() {
     xdotool(...args) {
       execFileSync('xdotool', args.map(String), { env: { ...process.env, DISPLAY: x.display } });
     },
-    async ventana() {
-      const caps = new Capabilities({
-        'webkitgtk:browserOptions': { binary: programa, args: ['--automation'] },
-      });
+    async ventana(args = ['--automation']) {
+      const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary: programa, args } });
       const d = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), caps);
       await d.manage().setTimeouts({ implicit: 0, script: 10000 });
       abiertas.push(d);

@@ -392,3 +392,16 @@ for (const [ancho, alto] of tamanos) {
     });
   });
 }
+
+describe('without --automation', () => {
+  it('lets no WebDriver session take the window', async () => {
+    // Started without the flag the program never answers the driver; a session within a few
+    // seconds means automation is on by default.
+    const sesion = e.ventana([]).then(
+      () => 'session',
+      () => 'refused',
+    );
+    const resultado = await Promise.race([sesion, new Promise((r) => setTimeout(() => r('none'), 4000))]);
+    assert.notEqual(resultado, 'session');
+  });
+});
