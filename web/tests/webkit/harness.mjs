@@ -42,8 +42,10 @@ function terminar(proceso) {
   return fin;
 }
 
-// A private X server; it writes the display number it took on its standard output.
+// A private X server; it writes the display number it took on its standard output. With
+// CORVANTIS_WEBKIT_DISPLAY set, that display is used instead, so a person can watch the run.
 async function iniciarXvfb() {
+  if (process.env.CORVANTIS_WEBKIT_DISPLAY) return { proceso: null, display: process.env.CORVANTIS_WEBKIT_DISPLAY };
   const x = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
@@ -109,26 +111,44 @@ export async function iniciarEntorno() {
     descargas,
     datos: env.XDG_DATA_HOME,
     display: x.display,
-    // The whole X screen (the window sits at its top-left corner): native pop-ups are not part of
-    // the page's screenshot.
+    // The window's area of the X screen, where native pop-ups show too (they are not part of the
+    // page's screenshot); pixels as in `decodificarPng`, one per CSS pixel.
     pantalla() {
-      const ancho = 1600;
-      const alto = 1000;
+      const xdo = (...a) => execFileSync('xdotool', a, { env: { ...process.env, DISPLAY: x.display } }).toString();
+      const [ancho, alto] = xdo('getdisplaygeometry').trim().split(/\s+/).map(Number);
+      const ventana = xdo('search', '--onlyvisible', '--name', '^Corvantis$').trim().split('\n')[0];
+      const geo = Object.fromEntries(
+        xdo('getwindowgeometry', '--shell', ventana)
+          .trim()
+          .split('\n')
+          .map((l) => l.split('=')),
+      );
       const rgb = execFileSync('import', ['-display', x.display, '-window', 'root', '-depth', '8', 'rgb:-'], {
         maxBuffer: ancho * alto * 4,
       });
-      const rgba = Buffer.alloc(ancho * alto * 4);
-      for (let i = 0; i < ancho * alto; i += 1) {
-        rgba[i * 4] = rgb[i * 3];
-        rgba[i * 4 + 1] = rgb[i * 3 + 1];
-        rgba[i * 4 + 2] = rgb[i * 3 + 2];
-        rgba[i * 4 + 3] = 255;
+      const [ox, oy, w, hh] = [geo.X, geo.Y, geo.WIDTH, geo.HEIGHT].map(Number);
+      const rgba = Buffer.alloc(w * hh * 4);
+      for (let y = 0; y < hh; y += 1) {
+        for (let c = 0; c < w; c += 1) {
+          const i = (oy + y) * ancho + ox + c;
+          const o = (y * w + c) * 4;
+          rgba[o] = rgb[i * 3];
+          rgba[o + 1] = rgb[i * 3 + 1];
+          rgba[o + 2] = rgb[i * 3 + 2];
+          rgba[o + 3] = 255;
+        }
       }
-      return { ancho, alto, rgba };
+      return { ancho: w, alto: hh, rgba };
     },
     // Real pointer and keyboard input on the X server, for what WebDriver cannot open.
     xdotool(...args) {
       execFileSync('xdotool', args.map(String), { env: { ...process.env, DISPLAY: x.display } });
+    },
+    // Moves the pointer to a point of the page (CSS pixels from the window's top-left corner).
+    apuntar(px, py) {
+      const xdo = (...a) => execFileSync('xdotool', a, { env: { ...process.env, DISPLAY: x.display } }).toString();
+      const ventana = xdo('search', '--onlyvisible', '--name', '^Corvantis$').trim().split('\n')[0];
+      xdo('mousemove', '--window', ventana, String(Math.round(px)), String(Math.round(py)));
     },
     async ventana(args = ['--automation']) {
       const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary: programa, args } });

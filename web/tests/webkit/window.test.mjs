@@ -124,17 +124,18 @@ async function selectsLegibles(d) {
 
 // The first select of the open form, opened by a real click: its native list of options (drawn
 // outside the page) must be as legible as the closed box.
-async function listaAbiertaLegible(d) {
+async function listaAbiertaLegible(d, ancho) {
   const r = await d.executeScript(
     'const r = document.querySelector("form select").getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }',
   );
   // The list covers the box or hangs below it; its first rows are below the box.
   const zona = { x: r.x + 2, y: r.y + r.height + 2, width: r.width - 4, height: 60 };
-  const cerrada = h.colorDominante(h.pixeles(e.pantalla(), zona, 1600));
-  e.xdotool('mousemove', Math.round(r.x + 20), Math.round(r.y + r.height / 2), 'click', 1);
+  const cerrada = h.colorDominante(h.pixeles(e.pantalla(), zona, ancho));
+  e.apuntar(r.x + 20, r.y + r.height / 2);
+  e.xdotool('click', 1);
   try {
     const px = await h.esperar(() => {
-      const p = h.pixeles(e.pantalla(), zona, 1600);
+      const p = h.pixeles(e.pantalla(), zona, ancho);
       return h.contraste(h.colorDominante(p), cerrada) > 1.5 ? p : null;
     }, 3000, 'native list of options open');
     const fondo = h.colorDominante(px);
@@ -320,7 +321,7 @@ for (const [ancho, alto] of tamanos) {
         await h.quieta(d);
         h.guardarCaptura(await h.captura(d), nombre, 'activos-formulario');
         comprobarSelects(await selectsLegibles(d), 3);
-        const abierta = await listaAbiertaLegible(d);
+        const abierta = await listaAbiertaLegible(d, ancho);
         assert.ok(abierta >= 4.5, `open list of options: contrast ${abierta.toFixed(2)}`);
       } finally {
         await h.pulsar(d, '×', 'button');
