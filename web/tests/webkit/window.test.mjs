@@ -285,6 +285,7 @@ for (const [ancho, alto] of tamanos) {
       }
       await alternarColumna(d, 64);
       const cerrada = await medirEsquina(d);
+      h.guardarCaptura(await h.captura(d), nombre, 'home-plegada');
       await alternarColumna(d, 196);
       assert.deepEqual(cerrada.fuera, []);
       assert.ok(Math.abs(cerrada.alto - abierta.alto) <= 1, `corner ${abierta.alto} px high, collapsed ${cerrada.alto}`);
