@@ -30,6 +30,8 @@ class Builder {
   Builder& setup(SetupHook hook);
   Builder& invoke_handler(Dispatcher dispatcher);
   Builder& on_page_load(PageLoadHook hook);
+  // Lets a WebDriver take over the window's web view (tests only); off unless asked for.
+  Builder& automation(bool allowed);
   // Fails when the display cannot be opened or the configuration cannot be shown.
   std::variant<std::unique_ptr<Application>, ShellError> build(AppContext context);
 
@@ -37,6 +39,7 @@ class Builder {
   SetupHook hook_;
   Dispatcher dispatcher_;
   PageLoadHook page_load_hook_;
+  bool automation_ = false;
 };
 
 class Application : public AppHandle {

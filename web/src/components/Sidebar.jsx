@@ -72,9 +72,13 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
                 className="cursor-pointer duration-300 hover:text-blue-900"
               />
             </div>
-            <div className={`leading-5 duration-500 ${oculto}`}>
-              <p className="font-bold">{user.nombre_empresa}</p>
-              <p className="text-sm">{user.email}</p>
+            <div className={`min-w-0 leading-5 duration-500 ${oculto}`}>
+              <p className="truncate font-bold" title={user.nombre_empresa}>
+                {user.nombre_empresa}
+              </p>
+              <p className="truncate text-sm" title={user.email}>
+                {user.email}
+              </p>
             </div>
           </>
         ) : (

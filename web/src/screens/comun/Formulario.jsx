@@ -2,7 +2,7 @@
 import Opciones from '../activos/Opciones.jsx';
 
 export const claseCampo =
-  'w-full rounded border border-zinc-600 bg-zinc-700 px-3 py-2 text-white placeholder-zinc-400';
+  'w-full rounded border border-zinc-600 bg-zinc-700 px-3 py-2 text-white placeholder-zinc-400 scheme-dark';
 
 // A required choice: an empty option that names the field, then `valores`.
 export function CampoOpciones({ value, onChange, vacia, valores }) {

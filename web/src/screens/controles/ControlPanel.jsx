@@ -99,16 +99,16 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
 
   return (
     <div className="rounded-lg bg-[#1F2937] p-6 text-white shadow">
-      <div className="mb-4 flex flex-wrap items-center justify-between gap-3">
-        <h3 className="text-lg font-semibold">
+      <div className="mb-4 flex items-center justify-between gap-3">
+        <h3 className="min-w-0 text-lg font-semibold">
           <span className="text-blue-400">🛡️</span> {'Controles para la amenaza: ' + (amenaza.name ?? '')}
         </h3>
-        <label className="flex items-center gap-2 text-sm text-gray-300">
+        <label className="flex shrink-0 items-center gap-2 text-sm text-gray-300">
           Nivel de control%
           <select
             value={nivel}
             onChange={(e) => onNivelChange(Number(e.target.value))}
-            className="rounded border border-gray-600 bg-[#111827] px-2 py-1 text-white"
+            className="rounded border border-gray-600 bg-[#111827] px-2 py-1 text-white scheme-dark"
           >
             {nivelesControl.map((n) => (
               <option key={n.value} value={n.value}>
@@ -164,7 +164,7 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
                       <select
                         value={a.status}
                         onChange={(e) => cambiarEstado(a, e.target.value)}
-                        className="rounded border border-gray-600 bg-[#1F2937] px-2 py-1 text-sm text-white"
+                        className="rounded border border-gray-600 bg-[#1F2937] px-2 py-1 text-sm text-white scheme-dark"
                       >
                         {estadosControl.map((e) => (
                           <option key={e} value={e}>
