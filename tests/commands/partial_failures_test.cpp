@@ -112,11 +112,12 @@ TEST_F(PartialFailures, UnreadableLinkRowIsSkippedAndTheCopyGoesOn) {
 }
 
 TEST_F(PartialFailures, CatalogueIdBeyond32BitsSkipsTheCopy) {
-  // Below the 32-bit range, so that the new threat still gets id 11.
+  // Below the 32-bit range, so that the new threat still gets id 11; cut to 32 bits it would be
+  // 2, the catalogue "Phishing" with its links.
   raw_exec(
-      "INSERT INTO threats VALUES (-3000000000, 'Catálogo ancho', NULL, 'Técnica', 'Alto',"
+      "INSERT INTO threats VALUES (-4294967294, 'Catálogo ancho', NULL, 'Técnica', 'Alto',"
       " 'Activa', NULL);"
-      "INSERT INTO threat_controls (threat_id, control_id) VALUES (-3000000000, 5);");
+      "INSERT INTO threat_controls (threat_id, control_id) VALUES (-4294967294, 5);");
   EXPECT_EQ(ok("crear_amenaza", amenaza("Catálogo ancho")), threat_json(11, "Catálogo ancho"))
       << "an unreadable catalogue id is no failure";
   EXPECT_EQ(linked(11), Ids{}) << "nor a source of links";

@@ -96,5 +96,23 @@ TEST_F(TempDbTest, LaterOpeningsLeaveThePinnedCatalogueAsItWas) {
   expect_pinned_catalogue(db.get());
 }
 
+// Link 3 names a control the catalogue lacks: it links nothing until a control of that name exists,
+// and then, from the next start on, every threat of its threat name.
+TEST_F(TempDbTest, LinkToAControlTheCatalogueLacksAppearsOnceSuchAControlExists) {
+  {
+    auto db = open();
+    ASSERT_TRUE(execute_statement(db.get(),
+                                  "INSERT INTO controls (name, description, type, threat_type)"
+                                  " VALUES ('Actualizaciones periódicas', 'Parches', 'Software',"
+                                  " 'Técnica')")
+                    .ok());
+  }
+  auto db = open();
+  const Table added = testing::read_table(
+      db.get(), "SELECT id, threat_id, control_id FROM threat_controls WHERE id > 34");
+  EXPECT_EQ(added, (Table{{"35", "1", "34"}}))
+      << "the next start links \"Malware / Ransomware\" to the new control, and nothing else";
+}
+
 }  // namespace
 }  // namespace corvantis::db

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "db/statement.h"
 #include "db/users.h"
 #include "pinned_data.h"
@@ -61,6 +64,15 @@ TEST_F(TempDbTest, ReadOnlyFileFailsTheStartWithSqlitesText) {
   ASSERT_FALSE(opened.ok()) << "a start on a read-only file must fail: the link run writes";
   EXPECT_EQ(opened.error().display(), "attempt to write a readonly database");
   EXPECT_EQ(opened.error().primary_code, SQLITE_READONLY);
+}
+
+TEST_F(TempDbTest, ReadOnlyEmptyFileFailsAtTheFirstTable) {
+  std::fclose(std::fopen(path_.c_str(), "wb"));  // the empty file a first start creates
+  auto opened = init_database("file:" + path_ + "?mode=ro");
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error().display(), "attempt to write a readonly database")
+      << "a failing CREATE TABLE ends the start with its own failure";
+  EXPECT_EQ(std::filesystem::file_size(path_), 0u);
 }
 
 TEST_F(TempDbTest, WritesToAReadOnlyConnectionFailAndReadsGoOn) {
