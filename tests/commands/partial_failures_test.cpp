@@ -29,6 +29,8 @@ class PartialFailures : public CommandTest {
   }
   void TearDown() override {
     sqlite3_set_authorizer(db(), nullptr, nullptr);
+    EXPECT_EQ(sqlite3_next_stmt(db(), nullptr), nullptr)
+        << "a statement outlived the command that prepared it";
     CommandTest::TearDown();
   }
   void refuse_at_prepare(int action, const std::string& table) {
@@ -200,6 +202,54 @@ TEST_F(PartialFailures, RenamedThreatKeepsItsLinksAndGainsNoneUntilTheNextStart)
   EXPECT_EQ(linked(11), (Ids{6, 7, 8})) << "the next start keeps the renamed threat's links";
   EXPECT_EQ(linked(12), (Ids{17, 18, 20, 21}))
       << "the next start links a threat renamed to a catalogue name";
+}
+
+// Each command finalises every statement it prepared, on success and on failure alike.
+TEST_F(PartialFailures, NoStatementOutlivesItsCommand) {
+  std::int32_t threat = add_threat(asset_);
+  std::int32_t applied = add_applied(threat, asset_);
+  json activo = {{"name", "n"},       {"type", "t"},           {"category", "c"},
+                 {"owner", "o"},      {"criticality", "Alto"}, {"status", "s"},
+                 {"lastUpdate", "d"}, {"userId", user_},       {"id", asset_}};
+  json custom = {{"threatId", threat},
+                 {"name", "n"},
+                 {"description", "d"},
+                 {"type", "t"},
+                 {"threatType", "Humana"}};
+  json threat_args = amenaza("Phishing");
+  threat_args["id"] = threat;
+  const std::pair<const char*, json> calls[] = {
+      {"registrar_usuario",
+       {{"email", "b@x.co"}, {"password", "p"}, {"nombreEmpresa", "E"}, {"nit", "1"}}},
+      {"registrar_usuario",
+       {{"email", "b@x.co"}, {"password", "p"}, {"nombreEmpresa", "E"}, {"nit", "1"}}},
+      {"login_usuario", {{"email", "ana@x.co"}, {"password", "plain"}}},
+      {"login_usuario", {{"email", "nadie@x.co"}, {"password", "plain"}}},
+      {"crear_activo", activo},
+      {"get_activos_by_user", {{"userId", user_}}},
+      {"editar_activo", activo},
+      {"eliminar_activo", {{"id", asset_}}},
+      {"crear_amenaza", threat_args},
+      {"crear_amenaza", amenaza("Propia")},
+      {"obtener_amenazas_por_activo", {{"assetId", asset_}}},
+      {"editar_amenaza", threat_args},
+      {"eliminar_amenaza", {{"id", threat}}},
+      {"aplicar_control", {{"controlId", 3}, {"threatId", threat}, {"assetId", asset_}}},
+      {"aplicar_control", {{"controlId", 999}, {"threatId", threat}, {"assetId", asset_}}},
+      {"obtener_controles_por_tipo", {{"threatType", "Humana"}}},
+      {"obtener_controles_aplicados", {{"threatId", threat}}},
+      {"actualizar_estado_control", {{"id", applied}, {"status", "Verificado"}}},
+      {"eliminar_control_aplicado", {{"id", applied}}},
+      {"obtener_controles_por_amenaza", {{"threatId", 2}}},
+      {"agregar_control_personalizado", custom},
+      {"obtener_resumen_dashboard", {{"userId", user_}}},
+  };
+  for (const auto& [command, args] : calls) {
+    call(command, args);
+    log_in_as(user_);  // a failed login ends the session
+    EXPECT_EQ(sqlite3_next_stmt(db(), nullptr), nullptr)
+        << command << " left a statement unfinalised";
+  }
 }
 
 // The same file, opened read-only, behind a second command state: writes fail with SQLite's text

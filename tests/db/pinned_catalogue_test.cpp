@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/database.h"
 #include "db/statement.h"
 #include "pinned_data.h"
 #include "temp_db.h"
@@ -87,6 +88,17 @@ TEST_F(TempDbTest, StoredSchemaTextsAreThePinnedOnes) {
 TEST_F(TempDbTest, FreshFileHoldsThePinnedCatalogue) {
   auto db = open();
   expect_pinned_catalogue(db.get());
+  EXPECT_EQ(sqlite3_next_stmt(db.get(), nullptr), nullptr)
+      << "a statement of the start-up outlived its operation";
+}
+
+// Any row counts, a custom one too: the catalogue goes only into a table without rows.
+TEST_F(TempDbTest, CustomControlsKeepTheControlCatalogueFromBeingSeeded) {
+  raw_exec(std::string(kCreateTableStatements[3]) +
+           ";INSERT INTO controls VALUES (50, 'Propio', 'Mío', 'Software', 'Técnica');");
+  auto db = open();
+  EXPECT_EQ(testing::read_table(db.get(), "SELECT id FROM controls"), (Table{{"50"}}));
+  EXPECT_EQ(testing::read_table(db.get(), "SELECT COUNT(*) FROM threats"), (Table{{"10"}}));
 }
 
 TEST_F(TempDbTest, LaterOpeningsLeaveThePinnedCatalogueAsItWas) {

@@ -57,6 +57,40 @@ TEST_F(ResetAfterRow, ListReadStoppedByTheReaderKeepsTheReadersFailure) {
       << "the reset after a failed row read must not replace the read's failure";
 }
 
+// Step failures of reads are SQLite's own failure, not "no rows": here a UNIQUE violation that the
+// first step of an INSERT ... RETURNING meets.
+TEST_F(ResetAfterRow, StepFailureOfAReadIsTheEngineFailure) {
+  ASSERT_TRUE(execute_statement(db_.get(), "INSERT INTO child (id) VALUES (6)").ok());
+  constexpr const char* kDuplicate = "INSERT INTO child (id) VALUES (6) RETURNING id";
+  const char* expected = "UNIQUE constraint failed: child.id";
+  auto row = query_row(db_.get(), kDuplicate, {}, [](const Row& r) { return row_get_i32(r, 0); });
+  ASSERT_FALSE(row.ok());
+  EXPECT_EQ(row.error().display(), expected) << "single-row read";
+  EXPECT_EQ(row.error().kind, StoreError::Kind::engine);
+  auto list = query_list(db_.get(), kDuplicate, {}, [](const Row& r) { return row_get_i32(r, 0); });
+  ASSERT_FALSE(list.ok());
+  EXPECT_EQ(list.error().display(), expected) << "list read";
+}
+
+TEST_F(ResetAfterRow, BindFailureIsAnEngineFailure) {
+  auto run = execute_statement(db_.get(), "INSERT INTO child (id) VALUES (?1)", {7, 8});
+  ASSERT_FALSE(run.ok()) << "a value for a parameter the statement lacks must fail";
+  EXPECT_EQ(run.error().display(), "column index out of range");
+  EXPECT_EQ(run.error().primary_code, SQLITE_RANGE);
+}
+
+// The diagnostic form names the primary code and gives the extended one in decimal.
+TEST_F(TempDbTest, DiagnosticNamesThePrimaryCodeAndTheExtendedOne) {
+  auto db = open();
+  ASSERT_TRUE(insert_user(db.get(), "ana@x.co", "p", "E", "1").ok());
+  auto duplicate = insert_user(db.get(), "ana@x.co", "p", "E", "1");
+  ASSERT_FALSE(duplicate.ok());
+  EXPECT_EQ(duplicate.error().primary_code, SQLITE_CONSTRAINT);
+  EXPECT_EQ(duplicate.error().diagnostic(),
+            "engine failure: SQLITE_CONSTRAINT, extended code 2067, message \"UNIQUE constraint "
+            "failed: users.email\"");
+}
+
 // SQLite opens a file it may not write read-only; a URI asks for the same even as root.
 TEST_F(TempDbTest, ReadOnlyFileFailsTheStartWithSqlitesText) {
   open();
