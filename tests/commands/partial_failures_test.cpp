@@ -107,8 +107,9 @@ TEST_F(PartialFailures, FirstFailingLinkInsertEndsTheCommandAndKeepsEarlierLinks
 }
 
 TEST_F(PartialFailures, UnreadableLinkRowIsSkippedAndTheCopyGoesOn) {
-  // 6.5 sorts between 6 and 7 in the unique index the list walks; it is no 32-bit integer.
-  raw_exec("INSERT INTO threat_controls (threat_id, control_id) VALUES (2, 6.5);");
+  // 5.5 is no 32-bit integer; it comes first whether the list walks the unique index or the
+  // table, with the readable rows after it.
+  raw_exec("INSERT INTO threat_controls (id, threat_id, control_id) VALUES (0, 2, 5.5);");
   EXPECT_EQ(ok("crear_amenaza", amenaza("Phishing")), threat_json(11, "Phishing"));
   EXPECT_EQ(linked(11), (Ids{6, 7, 8}));
 }
