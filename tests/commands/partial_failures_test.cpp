@@ -18,6 +18,55 @@ int refuse(void* data, int action, const char* table, const char*, const char*, 
   return action == refusal->action && table && refusal->table == table ? SQLITE_DENY : SQLITE_OK;
 }
 
+// Interrupts the statement of one text, once, after it has yielded `rows_before` rows: its next
+// step fails with SQLite's "interrupted". Watches statements through the trace hooks, and stops
+// them through the progress handler. The handler also runs as the step that yields a row returns,
+// so it waits until the statement's step count shows that a later step has begun.
+struct Interrupter {
+  std::string sql;
+  int rows_before = 0;
+  sqlite3_stmt* target = nullptr;
+  int rows = 0;
+  bool armed = false;
+  int steps_at_row = -1;
+  bool fired = false;
+
+  void install(sqlite3* db) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, trace, this);
+    sqlite3_progress_handler(db, 1, progress, this);
+  }
+  static void remove(sqlite3* db) {
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+  }
+  static int steps(sqlite3_stmt* statement) {
+    return sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 0);
+  }
+  static int trace(unsigned mask, void* data, void* p, void*) {
+    auto* self = static_cast<Interrupter*>(data);
+    auto* statement = static_cast<sqlite3_stmt*>(p);
+    if (mask == SQLITE_TRACE_STMT) {
+      const bool mine = !self->fired && self->sql == sqlite3_sql(statement);
+      self->target = mine ? statement : nullptr;
+      self->rows = 0;
+      self->armed = mine && self->rows_before == 0;
+      self->steps_at_row = -1;
+    } else if (mask == SQLITE_TRACE_ROW && statement == self->target &&
+               ++self->rows == self->rows_before) {
+      self->armed = true;
+      self->steps_at_row = steps(statement);
+    }
+    return 0;
+  }
+  static int progress(void* data) {
+    auto* self = static_cast<Interrupter*>(data);
+    if (!self->armed || steps(self->target) <= self->steps_at_row) return 0;
+    self->armed = false;
+    self->fired = true;
+    return 1;
+  }
+};
+
 class PartialFailures : public CommandTest {
  protected:
   void SetUp() override {
@@ -29,6 +78,7 @@ class PartialFailures : public CommandTest {
   }
   void TearDown() override {
     sqlite3_set_authorizer(db(), nullptr, nullptr);
+    Interrupter::remove(db());
     EXPECT_EQ(sqlite3_next_stmt(db(), nullptr), nullptr)
         << "a statement outlived the command that prepared it";
     CommandTest::TearDown();
@@ -104,6 +154,24 @@ TEST_F(PartialFailures, FirstFailingLinkInsertEndsTheCommandAndKeepsEarlierLinks
   EXPECT_EQ(threats_named("Phishing"), 2);
   EXPECT_EQ(linked(11), Ids{6}) << "the link before the failure stays; the one after is not tried";
   EXPECT_EQ(linked(2), (Ids{6, 7, 8})) << "the catalogue threat's links are unchanged";
+}
+
+TEST_F(PartialFailures, LookupStepFailureSkipsTheCopy) {
+  Interrupter interrupt{"SELECT id FROM threats WHERE name = ?1 AND asset_id IS NULL"};
+  interrupt.install(db());
+  EXPECT_EQ(ok("crear_amenaza", amenaza("Phishing")), threat_json(11, "Phishing"))
+      << "a lookup whose step fails is no failure of the command";
+  EXPECT_TRUE(interrupt.fired);
+  EXPECT_EQ(linked(11), Ids{});
+}
+
+TEST_F(PartialFailures, ListStepFailureEndsTheCollectionWithTheIdsSoFar) {
+  Interrupter interrupt{"SELECT control_id FROM threat_controls WHERE threat_id = ?1", 1};
+  interrupt.install(db());
+  EXPECT_EQ(ok("crear_amenaza", amenaza("Phishing")), threat_json(11, "Phishing"))
+      << "a failing step of the list ends it quietly";
+  EXPECT_TRUE(interrupt.fired);
+  EXPECT_EQ(linked(11), Ids{6}) << "the id read before the failing step is still linked";
 }
 
 TEST_F(PartialFailures, UnreadableLinkRowIsSkippedAndTheCopyGoesOn) {
