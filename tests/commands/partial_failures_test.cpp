@@ -209,6 +209,9 @@ TEST_F(PartialFailures, InsertRepliesCarryRowIdsBeyond32Bits) {
                  {"lastUpdate", "2025-01-02"},
                  {"userId", user_}};
   EXPECT_EQ(ok("crear_activo", activo), "3000000001") << "crear_activo's reply id";
+  EXPECT_EQ(err("get_activos_by_user", {{"userId", user_}}),
+            "Integer 3000000000 out of range at index 0")
+      << "the list reads ids as 32 bits and fails as a whole";
   std::int32_t threat = add_threat(asset_);
   EXPECT_EQ(ok("aplicar_control", {{"controlId", 4}, {"threatId", threat}, {"assetId", asset_}}),
             "4000000001")
