@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/allocator.h"
 #include "commands/dispatch.h"
 #include "commands/state.h"
 #include "db/database.h"
@@ -509,6 +510,7 @@ std::string ms(double value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  corvantis::commands::keep_reply_memory();  // as the program's hosts do
   const Options options = parse(argc, argv);
   std::map<std::string, Row> table;
   std::vector<std::string> order;

@@ -13,6 +13,7 @@
 
 #include "app/app_context.h"
 #include "app/setup.h"
+#include "commands/allocator.h"
 #include "commands/dispatch.h"
 #include "shell/shell.h"
 
@@ -71,6 +72,7 @@ void hold_standard_streams() {
 }
 
 int program_entry(int, char**) {
+  commands::keep_reply_memory();
   // A console that went away must not end the program: such writes are dropped.
   std::signal(SIGPIPE, SIG_IGN);
   hold_standard_streams();
