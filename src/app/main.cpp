@@ -57,9 +57,9 @@ void hold_standard_streams() {
 
 }  // namespace
 
-[[noreturn]] void run_application() {
+[[noreturn]] void run_application(bool automation) {
   auto builder = shell::Builder::default_builder();
-  builder.setup(setup_database).invoke_handler(commands::dispatch_command);
+  builder.setup(setup_database).invoke_handler(commands::dispatch_command).automation(automation);
 
   auto context = build_context_on_thread();
   if (!context) fatal_startup("the generated application context failed during its creation");
@@ -71,12 +71,20 @@ void hold_standard_streams() {
   std::get<std::unique_ptr<shell::Application>>(built)->run();
 }
 
-int program_entry(int, char**) {
+// Only the exact flag WebKitWebDriver passes turns automation on; every other argument is ignored.
+bool automation_requested(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != nullptr && std::strcmp(argv[i], "--automation") == 0) return true;
+  }
+  return false;
+}
+
+int program_entry(int argc, char** argv) {
   commands::keep_reply_memory();
   // A console that went away must not end the program: such writes are dropped.
   std::signal(SIGPIPE, SIG_IGN);
   hold_standard_streams();
-  run_application();
+  run_application(automation_requested(argc, argv));
 }
 
 }  // namespace corvantis::app

@@ -100,6 +100,7 @@ struct Application::Impl {
   std::vector<std::unique_ptr<WindowState>> windows;
   int open_windows = 0;
   Application* owner = nullptr;
+  bool automation = false;
 
   explicit Impl(AppContext ctx) : context(std::move(ctx)), resolver(context.config.identifier) {}
 
@@ -323,6 +324,24 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   if (--app->open_windows == 0) gtk_main_quit();
 }
 
+// A WebDriver session drives the window that is already there instead of opening another.
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer data) {
+  auto* app = static_cast<Application::Impl*>(data);
+  return app->windows.empty() ? nullptr : app->windows.front()->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* app = static_cast<Application::Impl*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, app->context.package.name.c_str());
+  const auto& v = app->context.package.version;
+  webkit_application_info_set_version(info, static_cast<guint64>(v.major),
+                                      static_cast<guint64>(v.minor), static_cast<guint64>(v.patch));
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), app);
+}
+
 gboolean on_start(gpointer data) {
   static_cast<Application::Impl*>(data)->start();
   return G_SOURCE_REMOVE;
@@ -366,6 +385,10 @@ WebKitWebContext* Application::Impl::ensure_web_context() {
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), this);
+  if (automation) {
+    webkit_web_context_set_automation_allowed(web_context, TRUE);
+    g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), this);
+  }
   return web_context;
 }
 
@@ -422,9 +445,9 @@ void Application::Impl::create_window(const WindowConfig& config) {
   webkit_settings_set_enable_javascript(settings, config.javascript_enabled);
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
 
-  w->view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ensure_web_context(),
-                                   "user-content-manager", content, "settings", settings, nullptr));
+  w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ensure_web_context(),
+                                         "user-content-manager", content, "settings", settings,
+                                         "is-controlled-by-automation", automation, nullptr));
   g_object_unref(content);
   g_object_unref(settings);
   g_signal_connect(w->view, "decide-policy", G_CALLBACK(on_decide_policy), w);
@@ -491,6 +514,11 @@ Builder& Builder::invoke_handler(Dispatcher dispatcher) {
   return *this;
 }
 
+Builder& Builder::automation(bool allowed) {
+  automation_ = allowed;
+  return *this;
+}
+
 std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext context) {
   for (const auto& window : context.config.windows) {
     if (window.label.empty()) return ShellError{"a window has an empty label"};
@@ -502,6 +530,7 @@ std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext
   auto impl = std::make_unique<Application::Impl>(std::move(context));
   impl->hook = std::move(hook_);
   impl->dispatcher = std::move(dispatcher_);
+  impl->automation = automation_;
   auto app = std::unique_ptr<Application>(new Application(std::move(impl)));
   app->impl_->owner = app.get();
   return app;

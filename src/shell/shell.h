@@ -24,12 +24,15 @@ class Builder {
 
   Builder& setup(SetupHook hook);
   Builder& invoke_handler(Dispatcher dispatcher);
+  // Lets a WebDriver take over the window's web view (tests only); off unless asked for.
+  Builder& automation(bool allowed);
   // Fails when the display cannot be opened or the configuration cannot be shown.
   std::variant<std::unique_ptr<Application>, ShellError> build(AppContext context);
 
  private:
   SetupHook hook_;
   Dispatcher dispatcher_;
+  bool automation_ = false;
 };
 
 class Application : public AppHandle {
