@@ -4,9 +4,10 @@
 //
 //   corvantis-scale-bench [--sizes 1000,10000,50000] [--keep DIR] [--without-indexes]
 //
-// --keep DIR leaves DIR/N/velmora.db behind (account "escala@corvantis.test", password
-// "escala-2024") for the screen benchmark; --without-indexes drops the lookup indexes after
-// opening, to compare with files made by the earlier build. Not part of the test command.
+// --keep DIR leaves a copy of each register as filled in DIR/N/velmora.db (account
+// "escala@corvantis.test", password "escala-2024") for the screen benchmark; --without-indexes
+// drops the lookup indexes after opening, to compare with files made by the earlier build. Not part
+// of the test command.
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -131,7 +132,9 @@ std::size_t run_sql(sqlite3* db, const char* sql, const std::vector<std::string>
 
 class Register {
  public:
-  Register(const std::filesystem::path& file, int size, bool without_indexes) : size_(size) {
+  Register(const std::filesystem::path& file, int size, bool without_indexes,
+           const std::filesystem::path& keep)
+      : size_(size) {
     auto opened = corvantis::db::init_database(file.string());
     if (!opened) die(opened.error().display());
     corvantis::commands::register_command_state(registry_, std::move(opened).value());
@@ -141,6 +144,8 @@ class Register {
                                {"nit", "900123456-7"}});
     must("login_usuario", {{"email", kEmail}, {"password", kPassword}});
     fill();
+    // The screens are measured on the register as filled, before the commands below add rows.
+    if (!keep.empty()) exec(db(), "VACUUM INTO '" + keep.string() + "'");
     if (without_indexes) {
       for (std::string_view create : corvantis::db::kCreateIndexStatements) {
         const std::string_view marker = "EXISTS ";
@@ -515,23 +520,23 @@ int main(int argc, char** argv) {
   std::map<std::string, Row> table;
   std::vector<std::string> order;
   for (int size : options.sizes) {
-    std::filesystem::path dir;
+    std::string pattern = std::filesystem::is_directory("/dev/shm")
+                              ? "/dev/shm/corvantis-scale-XXXXXX"
+                              : "/tmp/corvantis-scale-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(pattern.data());
+    std::filesystem::path keep;
     if (!options.keep.empty()) {
-      dir = std::filesystem::path(options.keep) / std::to_string(size);
-      std::filesystem::remove_all(dir);
-      std::filesystem::create_directories(dir);
-    } else {
-      std::string pattern = std::filesystem::is_directory("/dev/shm")
-                                ? "/dev/shm/corvantis-scale-XXXXXX"
-                                : "/tmp/corvantis-scale-XXXXXX";
-      dir = mkdtemp(pattern.data());
+      const auto folder = std::filesystem::path(options.keep) / std::to_string(size);
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+      keep = folder / "velmora.db";
     }
     std::fprintf(stderr, "filling %d assets, threats and applied controls...\n", size);
     {
-      Register r(dir / "velmora.db", size, options.without_indexes);
+      Register r(dir / "velmora.db", size, options.without_indexes, keep);
       measure(r, table, order);
     }
-    if (options.keep.empty()) std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir);
   }
 
   std::printf("| command (median ms, command / bare SQL) |");
