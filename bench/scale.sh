@@ -33,7 +33,7 @@ echo "## Commands: median ms through the dispatcher / the same SQL run bare (rat
 "$build/bench/corvantis-scale-bench" --sizes "$sizes" --keep "$tmp" "${bench_flags[@]}"
 
 echo
-echo "## Screens: ms until shown, and the threat gather (one call per asset, 6 in flight)"
+echo "## Screens: ms until shown, and the threat gather (one call per asset, 8 in flight)"
 results=$(xvfb-run -a -s "-screen 0 1600x1000x24" node "$repo/bench/screens.mjs" \
   --program "$build/corvantis" --dir "$tmp" --sizes "$sizes" "${screen_flags[@]}")
 node -e '

@@ -5,7 +5,7 @@
 //     "Total Activos" reads every asset;
 //   - Amenazas until shown: the same with "Total Amenazas" reading every threat;
 //   - the threat gather alone: one obtener_amenazas_por_activo per asset through the window's
-//     bridge, as the threat screen sends them, counting refused calls.
+//     bridge, 8 in flight as the threat screen sends them, counting refused calls.
 // With --chromium the same runs in Chromium against the browser-test host instead.
 //
 //   xvfb-run -a node bench/screens.mjs --program build/corvantis --dir DIR [--sizes 1000,10000]
@@ -25,7 +25,7 @@ const http = require('selenium-webdriver/http/index.js');
 const EMAIL = 'escala@corvantis.test';
 const PASSWORD = 'escala-2024';
 const IDENTIFIER = 'com.brellik.velmorascope';
-const EN_VUELO = 6; // as the threat screen loads
+const EN_VUELO = 8; // as the threat screen loads
 const pausa = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function opciones(argv) {

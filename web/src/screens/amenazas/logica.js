@@ -3,7 +3,7 @@ import { amenazasDigitales, amenazasFisicas, AMENAZA_PERSONALIZADA } from './opc
 
 // Threat queries in flight at once during a load: enough to keep the back end busy, few enough
 // that the engine never refuses one.
-export const CONSULTAS_EN_VUELO = 6;
+export const CONSULTAS_EN_VUELO = 8;
 
 // The screen reads its own field names; the reply's keys stay alongside.
 export function conCamposPagina(amenaza) {
