@@ -2,8 +2,10 @@
 // every command through the dispatcher beside the same SQL run bare on SQLite, and the threat
 // screen's per-asset gather (one threat list per asset, one after another).
 //
-//   corvantis-scale-bench [--sizes 1000,10000,50000] [--keep DIR] [--without-indexes]
+//   corvantis-scale-bench [--sizes 1000,10000,50000] [--keep DIR] [--work DIR] [--without-indexes]
 //
+// The measured files live in memory (/dev/shm) unless --work DIR puts them on a disk, where each
+// write also waits for the disk.
 // --keep DIR leaves a copy of each register as filled in DIR/N/velmora.db (account
 // "escala@corvantis.test", password "escala-2024") for the screen benchmark; --without-indexes
 // drops the lookup indexes after opening, to compare with files made by the earlier build. Not part
@@ -40,6 +42,7 @@ constexpr const char* kPassword = "escala-2024";
 struct Options {
   std::vector<int> sizes{1000, 10000, 50000};
   std::string keep;
+  std::string work;  // where the measured files live; memory-backed by default
   bool without_indexes = false;
 };
 
@@ -60,8 +63,11 @@ Options parse(int argc, char** argv) {
       }
     } else if (flag == "--keep" && i + 1 < argc) {
       o.keep = argv[++i];
+    } else if (flag == "--work" && i + 1 < argc) {
+      o.work = argv[++i];
     } else {
-      die("usage: corvantis-scale-bench [--sizes 1000,10000] [--keep DIR] [--without-indexes]");
+      die("usage: corvantis-scale-bench [--sizes 1000,10000] [--keep DIR] [--work DIR] "
+          "[--without-indexes]");
     }
   }
   return o;
@@ -307,6 +313,9 @@ const char* const kDashboardSql[] = {
     "ca.asset_id\n        WHERE a.user_id = ?1 AND ca.id IS NULL",
 };
 
+// Every status update really changes the row (SQLite skips rewriting an unchanged one).
+const char* const kNewStatuses[] = {"Aprobado", "Revisado"};
+
 void measure(Register& r, std::map<std::string, Row>& table, std::vector<std::string>& order) {
   const int n = r.size();
   sqlite3* db = r.db();
@@ -381,6 +390,7 @@ void measure(Register& r, std::map<std::string, Row>& table, std::vector<std::st
                    r.must("editar_activo", args);
                  }),
        median_ms(51, [&](int k) {
+         k += 500;  // rows the command did not write, so the update changes them too
          run_sql(db,
                  "UPDATE activos \n        SET name = ?1, type = ?2, category = ?3, owner = ?4, "
                  "criticality = ?5, status = ?6, last_update = ?7 \n        WHERE id = ?8",
@@ -429,6 +439,7 @@ void measure(Register& r, std::map<std::string, Row>& table, std::vector<std::st
                    r.must("editar_amenaza", args);
                  }),
        median_ms(51, [&](int k) {
+         k += 500;
          run_sql(db,
                  "UPDATE threats \n        SET name = ?1, description = ?2, type = ?3, severity "
                  "= ?4, frecuencia = ?5, asset_id = ?6 \n        WHERE id = ?7",
@@ -468,7 +479,7 @@ void measure(Register& r, std::map<std::string, Row>& table, std::vector<std::st
            }),
        median_ms(51, [&](int k) {
          run_sql(db, "UPDATE controls_applied SET status = ?1 WHERE id = ?2",
-                 {"Implementado", std::to_string(asset_of(k))});
+                 {kNewStatuses[k % 2], std::to_string(asset_of(k + 500))});
        })});
   put("eliminar_control_aplicado", {median_ms(
                                         51,
@@ -520,7 +531,8 @@ int main(int argc, char** argv) {
   std::map<std::string, Row> table;
   std::vector<std::string> order;
   for (int size : options.sizes) {
-    std::string pattern = std::filesystem::is_directory("/dev/shm")
+    std::string pattern = !options.work.empty() ? options.work + "/corvantis-scale-XXXXXX"
+                          : std::filesystem::is_directory("/dev/shm")
                               ? "/dev/shm/corvantis-scale-XXXXXX"
                               : "/tmp/corvantis-scale-XXXXXX";
     const std::filesystem::path dir = mkdtemp(pattern.data());
