@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/allocator.h"
 #include "commands/dispatch.h"
 #include "commands/state.h"
 #include "db/activos.h"
@@ -178,4 +179,11 @@ void BM_Activos1000_StoreOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(corvantis::db::activos_by_user(f.db(), 1));
 }
 BENCHMARK(BM_Activos1000_StoreOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  corvantis::commands::keep_reply_memory();  // as the program's hosts do
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

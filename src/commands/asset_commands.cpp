@@ -20,15 +20,10 @@ CommandReply crear_activo(Context& c, const ActivoArgs& a, std::int32_t user_id)
 }
 
 CommandReply get_activos_by_user(Context& c, std::int32_t user_id) {
-  std::vector<db::Activo> list;
-  {
-    DbLock lock(c.state);
-    if (auto denied = check_account(c.session, user_id)) return CommandReply::reject(*denied);
-    auto found = db::activos_by_user(lock.db(), user_id);
-    if (!found) return store_failure(found.error());
-    list = std::move(found).value();
-  }
-  return CommandReply::resolve(reply_json(list));
+  DbLock lock(c.state);
+  if (auto denied = check_account(c.session, user_id)) return CommandReply::reject(*denied);
+  return list_reply(
+      [&](const auto& sink) { return db::each_activo_by_user(lock.db(), user_id, sink); });
 }
 
 CommandReply editar_activo(Context& c, std::int32_t id, const ActivoArgs& a) {

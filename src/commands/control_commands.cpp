@@ -36,27 +36,19 @@ CommandReply aplicar_control(Context& c, std::int32_t control_id, std::int32_t t
 }
 
 CommandReply obtener_controles_por_tipo(Context& c, const std::string& threat_type) {
-  std::vector<db::Control> list;
-  {
-    DbLock lock(c.state);
-    auto found = db::controls_by_threat_type(lock.db(), threat_type);
-    if (!found) return store_failure(found.error());
-    list = std::move(found).value();
-  }
-  return CommandReply::resolve(reply_json(list));
+  DbLock lock(c.state);
+  return list_reply([&](const auto& sink) {
+    return db::each_control_by_threat_type(lock.db(), threat_type, sink);
+  });
 }
 
 CommandReply obtener_controles_aplicados(Context& c, std::int32_t threat_id) {
-  std::vector<db::ControlApplied> list;
-  {
-    DbLock lock(c.state);
-    if (auto denied = check_threat(lock.db(), c.session, threat_id, false))
-      return CommandReply::reject(*denied);
-    auto found = db::controls_applied_by_threat(lock.db(), threat_id);
-    if (!found) return store_failure(found.error());
-    list = std::move(found).value();
-  }
-  return CommandReply::resolve(reply_json(list));
+  DbLock lock(c.state);
+  if (auto denied = check_threat(lock.db(), c.session, threat_id, false))
+    return CommandReply::reject(*denied);
+  return list_reply([&](const auto& sink) {
+    return db::each_control_applied_by_threat(lock.db(), threat_id, sink);
+  });
 }
 
 CommandReply actualizar_estado_control(Context& c, std::int32_t id, const std::string& status) {
@@ -74,16 +66,11 @@ CommandReply eliminar_control_aplicado(Context& c, std::int32_t id) {
 }
 
 CommandReply obtener_controles_por_amenaza(Context& c, std::int32_t threat_id) {
-  std::vector<db::Control> list;
-  {
-    DbLock lock(c.state);
-    if (auto denied = check_threat(lock.db(), c.session, threat_id, true))
-      return CommandReply::reject(*denied);
-    auto found = db::controls_by_threat(lock.db(), threat_id);
-    if (!found) return store_failure(found.error());
-    list = std::move(found).value();
-  }
-  return CommandReply::resolve(reply_json(list));
+  DbLock lock(c.state);
+  if (auto denied = check_threat(lock.db(), c.session, threat_id, true))
+    return CommandReply::reject(*denied);
+  return list_reply(
+      [&](const auto& sink) { return db::each_control_by_threat(lock.db(), threat_id, sink); });
 }
 
 CommandReply agregar_control_personalizado(Context& c, std::int32_t threat_id,

@@ -1,8 +1,11 @@
 #include "commands/json_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace corvantis::commands {
 
@@ -53,45 +56,56 @@ std::string format_real(double value) {
   return out;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
+namespace {
+
+// The escape of each byte that a JSON string cannot hold as it is; 0 for the bytes that stay.
+constexpr std::array<char, 256> kShortEscape = [] {
+  std::array<char, 256> table{};
+  for (int byte = 0; byte < 0x20; ++byte) table[byte] = 'u';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  table['\b'] = 'b';
+  table['\t'] = 't';
+  table['\n'] = 'n';
+  table['\f'] = 'f';
+  table['\r'] = 'r';
+  return table;
+}();
+
+// Writes `text` quoted and escaped at `at`, which has room for 6 bytes a byte and two quotes;
+// returns the end of what was written.
+char* write_json_string(char* at, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t run = 0;  // start of the pending run of bytes written as they are
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
-    out.append(text, run, i - run);
-    run = i + 1;
-    switch (byte) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += "\\u00";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xF];
+  *at++ = '"';
+  for (const char c : text) {
+    const char escape = kShortEscape[static_cast<unsigned char>(c)];
+    if (escape == 0) {
+      *at++ = c;  // texts are short: a byte loop beats a copy call per run
+      continue;
+    }
+    *at++ = '\\';
+    *at++ = escape;
+    if (escape == 'u') {
+      const auto byte = static_cast<unsigned char>(c);
+      *at++ = '0';
+      *at++ = '0';
+      *at++ = kHex[byte >> 4];
+      *at++ = kHex[byte & 0xF];
     }
   }
-  out.append(text, run, text.size() - run);
-  out += '"';
+  *at++ = '"';
+  return at;
+}
+
+constexpr std::size_t room_for(std::string_view text) { return text.size() * 6 + 2; }
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  out.resize(start + room_for(text));
+  char* end = write_json_string(out.data() + start, text);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string json_string(std::string_view text) {
@@ -101,54 +115,70 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
-void JsonWriter::separate() {
-  if (need_comma_) out_ += ',';
-  need_comma_ = true;
+void JsonWriter::grow(std::size_t bytes) {
+  buffer_.resize(std::max(buffer_.size() * 2, size_ + bytes));
+}
+
+void JsonWriter::put(char c) {
+  *room(1) = c;
+  ++size_;
+}
+
+void JsonWriter::put_string(std::string_view text) {
+  char* end = write_json_string(room(room_for(text)), text);
+  size_ = static_cast<std::size_t>(end - buffer_.data());
 }
 
 JsonWriter& JsonWriter::open(char bracket) {
   separate();
-  out_ += bracket;
+  put(bracket);
   need_comma_ = false;
   return *this;
 }
 
 JsonWriter& JsonWriter::close(char bracket) {
-  out_ += bracket;
+  put(bracket);
   need_comma_ = true;
-  return *this;
-}
-
-JsonWriter& JsonWriter::key(std::string_view name) {
-  separate();
-  append_json_string(out_, name);
-  out_ += ':';
-  need_comma_ = false;  // the value follows without a comma
   return *this;
 }
 
 JsonWriter& JsonWriter::value(std::string_view text) {
   separate();
-  append_json_string(out_, text);
+  put_string(text);
   return *this;
 }
 
 JsonWriter& JsonWriter::value(std::int64_t number) {
   separate();
-  out_ += std::to_string(number);
+  char* at = room(24);
+  auto [end, ec] = std::to_chars(at, at + 24, number);
+  (void)ec;  // 24 bytes hold every 64-bit integer
+  size_ = static_cast<std::size_t>(end - buffer_.data());
   return *this;
 }
 
 JsonWriter& JsonWriter::real(double number) {
   separate();
-  out_ += format_real(number);
+  raw(format_real(number));
   return *this;
 }
 
 JsonWriter& JsonWriter::null() {
   separate();
-  out_ += "null";
+  raw("null");
   return *this;
+}
+
+void JsonWriter::raw(std::string_view text) {
+  if (text.empty()) return;
+  std::memcpy(room(text.size()), text.data(), text.size());
+  size_ += text.size();
+}
+
+std::string JsonWriter::take() {
+  buffer_.resize(size_);
+  size_ = 0;
+  return std::move(buffer_);
 }
 
 }  // namespace corvantis::commands

@@ -11,7 +11,11 @@ void write_record(JsonWriter& out, const db::User& user) {
   out.end_object();
 }
 
-void write_record(JsonWriter& out, const db::Activo& a) {
+namespace {
+
+// One writer per record, for the owned rows and the views alike, so both give the same bytes.
+template <class A>
+void write_activo(JsonWriter& out, const A& a) {
   out.begin_object();
   out.key("id").value(a.id);
   out.key("name").value(a.name);
@@ -25,7 +29,8 @@ void write_record(JsonWriter& out, const db::Activo& a) {
   out.end_object();
 }
 
-void write_record(JsonWriter& out, const db::Threat& t) {
+template <class T>
+void write_threat(JsonWriter& out, const T& t) {
   out.begin_object();
   out.key("id").value(t.id);
   out.key("name").value(t.name);
@@ -41,7 +46,8 @@ void write_record(JsonWriter& out, const db::Threat& t) {
   out.end_object();
 }
 
-void write_record(JsonWriter& out, const db::Control& c) {
+template <class C>
+void write_control(JsonWriter& out, const C& c) {
   out.begin_object();
   out.key("id").value(c.id);
   out.key("name").value(c.name);
@@ -51,7 +57,8 @@ void write_record(JsonWriter& out, const db::Control& c) {
   out.end_object();
 }
 
-void write_record(JsonWriter& out, const db::ControlApplied& c) {
+template <class C>
+void write_control_applied(JsonWriter& out, const C& c) {
   out.begin_object();
   out.key("id").value(c.id);
   out.key("control_id").value(c.control_id);
@@ -60,6 +67,19 @@ void write_record(JsonWriter& out, const db::ControlApplied& c) {
   out.key("asset_id").value(c.asset_id);
   out.key("status").value(c.status);
   out.end_object();
+}
+
+}  // namespace
+
+void write_record(JsonWriter& out, const db::Activo& a) { write_activo(out, a); }
+void write_record(JsonWriter& out, const db::ActivoView& a) { write_activo(out, a); }
+void write_record(JsonWriter& out, const db::Threat& t) { write_threat(out, t); }
+void write_record(JsonWriter& out, const db::ThreatView& t) { write_threat(out, t); }
+void write_record(JsonWriter& out, const db::Control& c) { write_control(out, c); }
+void write_record(JsonWriter& out, const db::ControlView& c) { write_control(out, c); }
+void write_record(JsonWriter& out, const db::ControlApplied& c) { write_control_applied(out, c); }
+void write_record(JsonWriter& out, const db::ControlAppliedView& c) {
+  write_control_applied(out, c);
 }
 
 void write_record(JsonWriter& out, const DashboardSummary& s) {

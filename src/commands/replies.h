@@ -35,6 +35,10 @@ void write_record(JsonWriter& out, const db::Threat& threat);
 void write_record(JsonWriter& out, const db::Control& control);
 void write_record(JsonWriter& out, const db::ControlApplied& applied);
 void write_record(JsonWriter& out, const DashboardSummary& summary);
+void write_record(JsonWriter& out, const db::ActivoView& activo);
+void write_record(JsonWriter& out, const db::ThreatView& threat);
+void write_record(JsonWriter& out, const db::ControlView& control);
+void write_record(JsonWriter& out, const db::ControlAppliedView& applied);
 
 template <class Record>
 std::string reply_json(const Record& record) {
@@ -56,6 +60,20 @@ std::string reply_json(const std::vector<Record>& records) {
 template <class Record>
 std::string reply_json(const std::optional<Record>& record) {
   return record ? reply_json(*record) : std::string("null");
+}
+
+// A list reply written as the store reads the rows: `each` takes a sink for the rows and runs the
+// read. A failed read sends its error alone, nothing of the rows before it. Gives the bytes of
+// reply_json on the list of the same rows.
+template <class Each>
+shell::CommandReply list_reply(Each each) {
+  JsonWriter out;
+  out.reserve(4096);
+  out.begin_array();
+  db::Status listed = each([&out](const auto& row) { write_record(out, row); });
+  if (!listed) return shell::CommandReply::reject(listed.error().display());
+  out.end_array();
+  return shell::CommandReply::resolve(out.take());
 }
 
 inline std::string reply_json(std::int64_t number) { return std::to_string(number); }

@@ -81,16 +81,11 @@ CommandReply crear_amenaza(Context& c, const ThreatArgs& a, std::int32_t asset_i
 }
 
 CommandReply obtener_amenazas_por_activo(Context& c, std::int32_t asset_id) {
-  std::vector<db::Threat> list;
-  {
-    DbLock lock(c.state);
-    if (auto denied = check_asset(lock.db(), c.session, asset_id))
-      return CommandReply::reject(*denied);
-    auto found = db::threats_by_asset(lock.db(), asset_id);
-    if (!found) return store_failure(found.error());
-    list = std::move(found).value();
-  }
-  return CommandReply::resolve(reply_json(list));
+  DbLock lock(c.state);
+  if (auto denied = check_asset(lock.db(), c.session, asset_id))
+    return CommandReply::reject(*denied);
+  return list_reply(
+      [&](const auto& sink) { return db::each_threat_by_asset(lock.db(), asset_id, sink); });
 }
 
 CommandReply editar_amenaza(Context& c, std::int32_t id, const ThreatArgs& a,

@@ -5,6 +5,29 @@
 namespace corvantis::db {
 
 namespace {
+constexpr const char* kControlsByThreatType =
+    "SELECT id, name, description, type, threat_type FROM controls WHERE threat_type = ?1";
+constexpr const char* kControlsByThreat =
+    "SELECT c.id, c.name, c.description, c.type, c.threat_type\n"
+    "         FROM controls c\n"
+    "         INNER JOIN threat_controls tc ON c.id = tc.control_id\n"
+    "         WHERE tc.threat_id = ?1";
+constexpr const char* kControlsAppliedByThreat =
+    "SELECT ca.id, c.id, c.name, ca.threat_id, ca.asset_id, ca.status\n"
+    "         FROM controls_applied ca\n"
+    "         JOIN controls c ON c.id = ca.control_id\n"
+    "         WHERE ca.threat_id = ?1";
+
+Status each_control(sqlite3* db, const char* sql, Params params,
+                    const std::function<void(const ControlView&)>& sink) {
+  return query_each(db, sql, params, [&](const Row& row) -> Status {
+    ControlView c;
+    auto read = read_view_columns(row, c.id, c.name, c.description, c.type_, c.threat_type);
+    if (read) sink(c);
+    return read;
+  });
+}
+
 Result<Control> read_control(const Row& row) {
   Control c;
   auto read = read_columns(row, c.id, c.name, c.description, c.type_, c.threat_type);
@@ -22,28 +45,37 @@ Result<ControlApplied> read_control_applied(const Row& row) {
 }  // namespace
 
 Result<std::vector<Control>> controls_by_threat_type(sqlite3* db, std::string_view threat_type) {
-  return query_list(
-      db, "SELECT id, name, description, type, threat_type FROM controls WHERE threat_type = ?1",
-      {threat_type}, read_control);
+  return query_list(db, kControlsByThreatType, {threat_type}, read_control);
 }
 
 Result<std::vector<Control>> controls_by_threat(sqlite3* db, std::int32_t threat_id) {
-  return query_list(db,
-                    "SELECT c.id, c.name, c.description, c.type, c.threat_type\n"
-                    "         FROM controls c\n"
-                    "         INNER JOIN threat_controls tc ON c.id = tc.control_id\n"
-                    "         WHERE tc.threat_id = ?1",
-                    {threat_id}, read_control);
+  return query_list(db, kControlsByThreat, {threat_id}, read_control);
 }
 
 Result<std::vector<ControlApplied>> controls_applied_by_threat(sqlite3* db,
                                                                std::int32_t threat_id) {
-  return query_list(db,
-                    "SELECT ca.id, c.id, c.name, ca.threat_id, ca.asset_id, ca.status\n"
-                    "         FROM controls_applied ca\n"
-                    "         JOIN controls c ON c.id = ca.control_id\n"
-                    "         WHERE ca.threat_id = ?1",
-                    {threat_id}, read_control_applied);
+  return query_list(db, kControlsAppliedByThreat, {threat_id}, read_control_applied);
+}
+
+Status each_control_by_threat_type(sqlite3* db, std::string_view threat_type,
+                                   const std::function<void(const ControlView&)>& sink) {
+  return each_control(db, kControlsByThreatType, {threat_type}, sink);
+}
+
+Status each_control_by_threat(sqlite3* db, std::int32_t threat_id,
+                              const std::function<void(const ControlView&)>& sink) {
+  return each_control(db, kControlsByThreat, {threat_id}, sink);
+}
+
+Status each_control_applied_by_threat(sqlite3* db, std::int32_t threat_id,
+                                      const std::function<void(const ControlAppliedView&)>& sink) {
+  return query_each(db, kControlsAppliedByThreat, {threat_id}, [&](const Row& row) -> Status {
+    ControlAppliedView c;
+    auto read = read_view_columns(row, c.id, c.control_id, c.control_name, c.threat_id, c.asset_id,
+                                  c.status);
+    if (read) sink(c);
+    return read;
+  });
 }
 
 }  // namespace corvantis::db

@@ -65,6 +65,18 @@ const std::string_view kCreateTableStatements[6] = {
     "\n            )",
 };
 
+// Lookups by asset and by threat and the foreign-key checks of deletes would otherwise scan whole
+// tables; the two on lower-cased levels and statuses let the dashboard's filtered counts start
+// from the matching rows. Created after the tables; the earlier build reads such files as well.
+const std::string_view kCreateIndexStatements[5] = {
+    "CREATE INDEX IF NOT EXISTS threats_asset_id ON threats(asset_id)",
+    "CREATE INDEX IF NOT EXISTS threats_severity_lower ON threats(LOWER(severity), asset_id)",
+    "CREATE INDEX IF NOT EXISTS controls_applied_threat_id ON controls_applied(threat_id)",
+    "CREATE INDEX IF NOT EXISTS controls_applied_asset_id ON controls_applied(asset_id)",
+    "CREATE INDEX IF NOT EXISTS controls_applied_status_lower ON controls_applied(LOWER(status), "
+    "asset_id)",
+};
+
 namespace {
 
 Result<std::int32_t> count_rows(sqlite3* db, std::string_view sql) {
@@ -83,6 +95,8 @@ Status create_and_seed(sqlite3* db) {
   for (std::string_view create : kCreateTableStatements) {
     if (auto created = execute_statement(db, create); !created) return created.error();
   }
+  // Only a speed aid: a file whose tables lack an indexed column still opens, as before.
+  for (std::string_view create : kCreateIndexStatements) (void)execute_statement(db, create);
   auto threats = count_threats(db);
   if (!threats) return threats.error();
   if (threats.value() == 0) {

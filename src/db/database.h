@@ -19,6 +19,8 @@ using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
 // The six CREATE TABLE statements, in creation order.
 extern const std::string_view kCreateTableStatements[6];
+// The indexes made after the tables.
+extern const std::string_view kCreateIndexStatements[5];
 
 // Opens (creating when missing) the file at `path`, makes sure the tables exist, seeds empty
 // catalogue tables and inserts the catalogue links.

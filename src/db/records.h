@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvantis::db {
 
@@ -52,6 +53,36 @@ struct ControlApplied {
   std::int32_t threat_id = 0;
   std::int32_t asset_id = 0;
   std::string status;
+};
+
+// The same rows as views into a statement's current row, valid until it steps again: list
+// replies are written from these without copying each text.
+struct ActivoView {
+  std::int32_t id = 0;
+  std::string_view name, type_, category, owner, criticality, status, last_update;
+  std::int32_t user_id = 0;
+};
+
+struct ThreatView {
+  std::int32_t id = 0;
+  std::string_view name;
+  std::optional<std::string_view> description;
+  std::string_view type_, severity, frecuencia;
+  std::int32_t asset_id = 0;
+};
+
+struct ControlView {
+  std::int32_t id = 0;
+  std::string_view name, description, type_, threat_type;
+};
+
+struct ControlAppliedView {
+  std::int32_t id = 0;
+  std::int32_t control_id = 0;
+  std::string_view control_name;
+  std::int32_t threat_id = 0;
+  std::int32_t asset_id = 0;
+  std::string_view status;
 };
 
 struct ThreatControl {

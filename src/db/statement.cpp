@@ -1,5 +1,6 @@
 #include "db/statement.h"
 
+#include <cstring>
 #include <limits>
 
 namespace corvantis::db {
@@ -51,6 +52,20 @@ std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
     i = start + width;
   }
   return std::nullopt;
+}
+
+// True when `text` is well-formed UTF-8; plain ASCII, the usual text, is passed eight bytes at a
+// time.
+bool is_utf8(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return !find_utf8_fault(text.substr(i));
+  return true;
 }
 
 // SQLite's messages as UTF-8, each ill-formed sequence replaced by U+FFFD.
@@ -228,12 +243,41 @@ Result<std::int32_t> row_get_i32(const Row& row, int index) {
   return static_cast<std::int32_t>(value);
 }
 
-Result<std::string> row_get_string(const Row& row, int index) {
+bool try_read_column(const Row& row, int index, std::int32_t& field) {
+  if (sqlite3_column_type(row.statement, index) != SQLITE_INTEGER) return false;
+  const sqlite3_int64 value = sqlite3_column_int64(row.statement, index);
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max())
+    return false;
+  field = static_cast<std::int32_t>(value);
+  return true;
+}
+
+bool try_read_column(const Row& row, int index, std::string_view& field) {
+  if (sqlite3_column_type(row.statement, index) != SQLITE_TEXT) return false;
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row.statement, index));
+  const int size = sqlite3_column_bytes(row.statement, index);
+  field = std::string_view(bytes ? bytes : "", static_cast<std::size_t>(size));
+  return is_utf8(field);
+}
+
+bool try_read_column(const Row& row, int index, std::optional<std::string_view>& field) {
+  if (sqlite3_column_type(row.statement, index) == SQLITE_NULL) {
+    field.reset();
+    return true;
+  }
+  std::string_view text;
+  if (!try_read_column(row, index, text)) return false;
+  field = text;
+  return true;
+}
+
+Result<std::string_view> row_get_text(const Row& row, int index) {
   const int type = sqlite3_column_type(row.statement, index);
   if (type != SQLITE_TEXT) return column_type_mismatch(row, index, type);
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row.statement, index));
   const int size = sqlite3_column_bytes(row.statement, index);
-  std::string text(bytes ? bytes : "", static_cast<std::size_t>(size));
+  std::string_view text(bytes ? bytes : "", static_cast<std::size_t>(size));
   if (auto fault = utf8_fault(text)) {
     StoreError error;
     error.kind = StoreError::Kind::not_utf8;
@@ -243,6 +287,20 @@ Result<std::string> row_get_string(const Row& row, int index) {
     return error;
   }
   return text;
+}
+
+Result<std::string> row_get_string(const Row& row, int index) {
+  auto text = row_get_text(row, index);
+  if (!text) return text.error();
+  return std::string(text.value());
+}
+
+Result<std::optional<std::string_view>> row_get_optional_text(const Row& row, int index) {
+  if (sqlite3_column_type(row.statement, index) == SQLITE_NULL)
+    return std::optional<std::string_view>();
+  auto text = row_get_text(row, index);
+  if (!text) return text.error();
+  return std::optional<std::string_view>(text.value());
 }
 
 Result<std::optional<std::string>> row_get_optional_string(const Row& row, int index) {
@@ -279,6 +337,14 @@ Status read_column(const Row& row, int index, std::string& field) {
 
 Status read_column(const Row& row, int index, std::optional<std::string>& field) {
   return store(row_get_optional_string(row, index), field);
+}
+
+Status read_column(const Row& row, int index, std::string_view& field) {
+  return store(row_get_text(row, index), field);
+}
+
+Status read_column(const Row& row, int index, std::optional<std::string_view>& field) {
+  return store(row_get_optional_text(row, index), field);
 }
 
 }  // namespace corvantis::db

@@ -63,6 +63,9 @@ Result<bool> step_row(sqlite3* db, sqlite3_stmt* statement);
 Result<std::int32_t> row_get_i32(const Row& row, int index);
 Result<std::int64_t> row_get_i64(const Row& row, int index);
 Result<std::string> row_get_string(const Row& row, int index);
+// As row_get_string, without a copy: the view lasts until the statement steps or ends.
+Result<std::string_view> row_get_text(const Row& row, int index);
+Result<std::optional<std::string_view>> row_get_optional_text(const Row& row, int index);
 Result<std::optional<std::string>> row_get_optional_string(const Row& row, int index);
 Result<double> row_get_f64(const Row& row, int index);
 
@@ -70,6 +73,8 @@ Result<double> row_get_f64(const Row& row, int index);
 Status read_column(const Row& row, int index, std::int32_t& field);
 Status read_column(const Row& row, int index, std::string& field);
 Status read_column(const Row& row, int index, std::optional<std::string>& field);
+Status read_column(const Row& row, int index, std::string_view& field);
+Status read_column(const Row& row, int index, std::optional<std::string_view>& field);
 
 // Columns 0, 1, ... into `fields` in that order; the first failing column is the failure.
 template <class... Fields>
@@ -78,6 +83,20 @@ Status read_columns(const Row& row, Fields&... fields) {
   int index = 0;
   (void)((status = read_column(row, index++, fields)) && ...);
   return status;
+}
+
+// The rows of a list reply are read through these first: true when the column holds what the
+// field needs, false when it does not (the checked read then names the failure).
+bool try_read_column(const Row& row, int index, std::int32_t& field);
+bool try_read_column(const Row& row, int index, std::string_view& field);
+bool try_read_column(const Row& row, int index, std::optional<std::string_view>& field);
+
+// As read_columns; the common case, every column fine, skips building a result per column.
+template <class... Fields>
+Status read_view_columns(const Row& row, Fields&... fields) {
+  int index = 0;
+  if ((try_read_column(row, index++, fields) && ...)) return Done{};
+  return read_columns(row, fields...);
 }
 
 // Checks bytes as UTF-8; the detail text of the first fault, or nothing when valid.
@@ -117,6 +136,24 @@ auto query_list(sqlite3* db, std::string_view sql, Params params, Reader reader)
       return item.error();
     }
     rows.push_back(std::move(item).value());
+  }
+}
+
+// List read without a list: every row goes to `sink` (returning a Status) in the order SQLite
+// yields them; the first failure, from a step or from the sink, ends the read and is the result.
+template <class Sink>
+Status query_each(sqlite3* db, std::string_view sql, Params params, Sink sink) {
+  auto statement = prepare_statement(db, sql);
+  if (!statement) return statement.error();
+  if (auto bound = bind_params(db, statement->get(), params); !bound) return bound.error();
+  for (;;) {
+    auto stepped = step_row(db, statement->get());
+    if (!stepped) return stepped.error();
+    if (!stepped.value()) return Done{};
+    if (auto taken = sink(Row{statement->get()}); !taken) {
+      sqlite3_reset(statement->get());
+      return taken;
+    }
   }
 }
 

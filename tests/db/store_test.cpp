@@ -44,6 +44,49 @@ TEST(Schema, CreateStatementsHaveTheirStoredLengths) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(kCreateTableStatements[i].size(), expected[i]) << i;
 }
 
+// SQLite keeps each index's text without "IF NOT EXISTS"; the six tables come first.
+TEST_F(TempDbTest, IndexesFollowTheTablesWithTheirTexts) {
+  auto db = open();
+  auto schema = query_list(db.get(), "SELECT type, sql FROM sqlite_master ORDER BY rowid", {},
+                           [](const Row& row) -> Result<std::string> {
+                             auto sql = row_get_optional_string(row, 1).value();
+                             return row_get_string(row, 0).value() + ": " + sql.value_or("-");
+                           });
+  std::vector<std::string> indexes;
+  for (std::size_t i = 0; i < schema->size(); ++i) {
+    const std::string& entry = schema.value()[i];
+    if (entry.starts_with("index: CREATE")) {
+      EXPECT_GE(i, 6u) << entry;
+      indexes.push_back(entry.substr(7));
+    }
+  }
+  EXPECT_EQ(indexes,
+            (std::vector<std::string>{
+                "CREATE INDEX threats_asset_id ON threats(asset_id)",
+                "CREATE INDEX threats_severity_lower ON threats(LOWER(severity), asset_id)",
+                "CREATE INDEX controls_applied_threat_id ON controls_applied(threat_id)",
+                "CREATE INDEX controls_applied_asset_id ON controls_applied(asset_id)",
+                "CREATE INDEX controls_applied_status_lower ON "
+                "controls_applied(LOWER(status), asset_id)",
+            }));
+}
+
+// An index is a speed aid only: a table without the indexed column keeps the file usable.
+TEST_F(TempDbTest, FileWhoseTableLacksAnIndexedColumnStillOpens) {
+  raw_exec(
+      "CREATE TABLE threats (id INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT, "
+      "type TEXT NOT NULL, frecuencia TEXT NOT NULL, asset_id INTEGER);"
+      "INSERT INTO threats VALUES (1, 'Propia', NULL, 'Técnica', 'Alto', NULL);");
+  auto db = open();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(count_threats(db.get()).value(), 1);
+  auto made = query_row(db.get(),
+                        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                        "name = 'controls_applied_asset_id'",
+                        {}, [](const Row& row) { return row_get_i32(row, 0); });
+  EXPECT_EQ(made.value(), 1);
+}
+
 TEST_F(TempDbTest, FreshFileHoldsTheCatalogueInTableOrder) {
   auto db = open();
   auto threats = query_list(db.get(), "SELECT id, name, asset_id IS NULL FROM threats", {},

@@ -1,5 +1,7 @@
+import { useRef } from 'react';
 import { claseBadge } from '../../lib/riskModel.js';
-import { BotonVerDetalle, Tabla } from '../comun/Registro.jsx';
+import { useVentanaFilas } from '../../lib/ventanaFilas.js';
+import { BotonVerDetalle, FilaRelleno, Tabla } from '../comun/Registro.jsx';
 
 const td = 'px-4 py-3 whitespace-nowrap text-sm text-zinc-200';
 
@@ -7,10 +9,14 @@ const td = 'px-4 py-3 whitespace-nowrap text-sm text-zinc-200';
 const encabezados = ['Nombre', 'Tipo', 'Categoría', 'Propietario', 'Criticidad', 'Última Actualización', 'Estado'];
 
 export default function ActivoTable({ activos, onVerDetalle }) {
+  const cuerpo = useRef(null);
+  const ventana = useVentanaFilas(activos.length, cuerpo);
+  const filas = ventana.conVentana ? activos.slice(ventana.desde, ventana.hasta) : activos;
   return (
-    <Tabla encabezados={encabezados}>
-      {activos.map((a, i) => (
-        <tr key={`${a.id}-${i}`} className="hover:bg-zinc-700/50">
+    <Tabla encabezados={encabezados} refCuerpo={cuerpo}>
+      <FilaRelleno alto={ventana.rellenoArriba} columnas={encabezados.length} />
+      {filas.map((a, j) => (
+        <tr key={`${a.id}-${ventana.desde + j}`} className="hover:bg-zinc-700/50">
           <td className={`${td} max-w-[180px] truncate font-medium text-white`}>{a.name}</td>
           <td className={td}>{a.type_}</td>
           <td className={`${td} max-w-[180px] truncate`}>{a.category}</td>
@@ -28,6 +34,7 @@ export default function ActivoTable({ activos, onVerDetalle }) {
           </td>
         </tr>
       ))}
+      <FilaRelleno alto={ventana.rellenoAbajo} columnas={encabezados.length} />
     </Tabla>
   );
 }

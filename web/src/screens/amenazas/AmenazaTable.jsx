@@ -1,19 +1,26 @@
+import { useMemo, useRef } from 'react';
 import { claseBadge } from '../../lib/riskModel.js';
-import { BotonVerDetalle, Tabla } from '../comun/Registro.jsx';
-import { nombreActivo } from './logica.js';
+import { useVentanaFilas } from '../../lib/ventanaFilas.js';
+import { BotonVerDetalle, FilaRelleno, Tabla } from '../comun/Registro.jsx';
+import { nombreEn, nombresPorId } from './logica.js';
 
 const td = 'px-4 py-3 text-sm text-zinc-200';
 const badge = 'inline-flex px-2 py-1 text-xs font-semibold rounded-full border';
 const encabezados = ['Nombre', 'Tipo', 'Activo', 'Severidad', 'Frecuencia', 'Acciones'];
 
 export default function AmenazaTable({ amenazas, activos, onVerDetalle }) {
+  const nombres = useMemo(() => nombresPorId(activos), [activos]);
+  const cuerpo = useRef(null);
+  const ventana = useVentanaFilas(amenazas.length, cuerpo);
+  const filas = ventana.conVentana ? amenazas.slice(ventana.desde, ventana.hasta) : amenazas;
   return (
-    <Tabla encabezados={encabezados}>
-      {amenazas.map((t, i) => (
-        <tr key={`${t.id}-${i}`} className="hover:bg-zinc-700/50">
+    <Tabla encabezados={encabezados} refCuerpo={cuerpo}>
+      <FilaRelleno alto={ventana.rellenoArriba} columnas={encabezados.length} />
+      {filas.map((t, j) => (
+        <tr key={`${t.id}-${ventana.desde + j}`} className="hover:bg-zinc-700/50">
           <td className={`${td} font-medium text-white`}>{t.name}</td>
           <td className={td}>{t.type}</td>
-          <td className={td}>{nombreActivo(activos, t.assetId)}</td>
+          <td className={td}>{nombreEn(nombres, t.assetId)}</td>
           <td className={td}>
             <span className={`${badge} ${claseBadge(t.severity)}`}>{t.severity}</span>
           </td>
@@ -25,6 +32,7 @@ export default function AmenazaTable({ amenazas, activos, onVerDetalle }) {
           </td>
         </tr>
       ))}
+      <FilaRelleno alto={ventana.rellenoAbajo} columnas={encabezados.length} />
     </Tabla>
   );
 }

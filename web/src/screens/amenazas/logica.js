@@ -1,18 +1,23 @@
+import { mapaEnVuelo } from '../../lib/enVuelo.js';
 import { amenazasDigitales, amenazasFisicas, AMENAZA_PERSONALIZADA } from './opciones.js';
+
+// Threat queries in flight at once during a load: enough to keep the back end busy, few enough
+// that the engine never refuses one.
+export const CONSULTAS_EN_VUELO = 8;
 
 // The screen reads its own field names; the reply's keys stay alongside.
 export function conCamposPagina(amenaza) {
   return { ...amenaza, type: amenaza.type_, assetId: amenaza.asset_id };
 }
 
-// One query per asset, all in flight together; a failed one contributes nothing.
-export async function cargarAmenazas(activos, invoke) {
-  const respuestas = await Promise.all(
-    activos.map((a) =>
-      invoke('obtener_amenazas_por_activo', { assetId: a.id })
-        .then((lista) => (lista ?? []).map(conCamposPagina))
-        .catch(() => []),
-    ),
+// One query per asset, a bounded number in flight; a failed one contributes nothing. The result
+// keeps the order of the asset list.
+export async function cargarAmenazas(activos, invoke, enVuelo = CONSULTAS_EN_VUELO) {
+  const respuestas = await mapaEnVuelo(activos, enVuelo, (a) =>
+    Promise.resolve()
+      .then(() => invoke('obtener_amenazas_por_activo', { assetId: a.id }))
+      .then((lista) => (lista ?? []).map(conCamposPagina))
+      .catch(() => []),
   );
   return respuestas.flat();
 }
@@ -32,14 +37,31 @@ export function nombreActivo(activos, assetId) {
   return activo ? activo.name : 'Desconocido';
 }
 
+// The names of the assets by numeric id, for naming many threats at once: the first asset of an
+// id wins, as with nombreActivo. A NaN id matches nothing there, so it is left out here too.
+export function nombresPorId(activos) {
+  const nombres = new Map();
+  for (const a of activos ?? []) {
+    const id = Number(a.id);
+    if (!Number.isNaN(id) && !nombres.has(id)) nombres.set(id, a.name);
+  }
+  return nombres;
+}
+
+export function nombreEn(nombres, assetId) {
+  const id = Number(assetId);
+  return nombres.has(id) ? nombres.get(id) : 'Desconocido';
+}
+
 export function filasExportAmenazas(lista, activos) {
+  const nombres = nombresPorId(activos);
   return (lista ?? []).map((t) => ({
     Nombre: t.name,
     Descripción: t.description ? t.description : 'No especificada',
     Tipo: t.type,
     Severidad: t.severity,
     frecuencia: t.frecuencia,
-    'Activo Asociado': nombreActivo(activos, t.assetId),
+    'Activo Asociado': nombreEn(nombres, t.assetId),
   }));
 }
 

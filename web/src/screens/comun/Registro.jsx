@@ -81,8 +81,8 @@ export function PanelLista({ titulo, subtitulo, textoNuevo, onExportar, onNuevo,
 
 const claseEncabezado = 'px-4 py-3 text-left text-xs font-medium uppercase tracking-wider text-zinc-400';
 
-// One heading a text of `encabezados`; `children` are the body rows.
-export function Tabla({ encabezados, children }) {
+// One heading a text of `encabezados`; `children` are the body rows; `refCuerpo` gets the body.
+export function Tabla({ encabezados, children, refCuerpo }) {
   return (
     <div className="overflow-x-auto">
       <table className="min-w-full divide-y divide-zinc-700">
@@ -95,9 +95,21 @@ export function Tabla({ encabezados, children }) {
             ))}
           </tr>
         </thead>
-        <tbody className="divide-y divide-zinc-700">{children}</tbody>
+        <tbody ref={refCuerpo} className="divide-y divide-zinc-700">
+          {children}
+        </tbody>
       </table>
     </div>
+  );
+}
+
+// Stands in for the rows of a long list that are not drawn (lib/ventanaFilas.js).
+export function FilaRelleno({ alto, columnas }) {
+  if (!(alto > 0)) return null;
+  return (
+    <tr data-relleno="" aria-hidden="true" style={{ height: `${alto}px` }}>
+      <td colSpan={columnas} style={{ padding: 0 }} />
+    </tr>
   );
 }
 

@@ -1,0 +1,14 @@
+#include "commands/allocator.h"
+
+#include <malloc.h>
+
+namespace corvantis::commands {
+
+void keep_reply_memory() {
+  // 32 MiB is the largest mmap threshold glibc accepts on 64-bit; a fixed value also stops it
+  // from moving the threshold on its own.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+}
+
+}  // namespace corvantis::commands

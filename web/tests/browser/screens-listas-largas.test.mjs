@@ -1,0 +1,104 @@
+// Long registers: the asset and threat tables draw only the rows near view, yet every row is
+// reached by scrolling, found by the search, counted and exported, in list order.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  cuentaRegistrada,
+  descargarLibro,
+  entornoDeArchivo,
+  entrar,
+  esperar,
+  filasHoja,
+  guardarActivo,
+  guardarAmenaza,
+  invoke,
+  irA,
+  leerContadores,
+  verDetalle,
+} from './harness.mjs';
+
+const s = {};
+const CUANTOS = 260; // past the length that is drawn whole
+const nombre = (i) => `Activo ${String(i).padStart(3, '0')}`;
+
+// Scrolls every scrolling box of the page to its end, as a user dragging to the bottom would.
+function alFinal(page) {
+  return page.evaluate(() => {
+    for (const e of [document.scrollingElement, ...document.querySelectorAll('*')]) {
+      const estilo = e === document.scrollingElement ? 'auto' : getComputedStyle(e).overflowY;
+      if ((estilo === 'auto' || estilo === 'scroll') && e.scrollHeight > e.clientHeight + 1) {
+        e.scrollTop = e.scrollHeight;
+      }
+    }
+  });
+}
+
+const filasDibujadas = (page) => page.locator('tbody tr:not([data-relleno])').count();
+
+// One page for the file, on a register of CUANTOS assets with one threat each.
+entornoDeArchivo(async (e) => {
+  Object.assign(s, await e.sesion());
+  const { c, u } = await cuentaRegistrada(s.page, 'largo');
+  s.cuenta = c;
+  for (let i = 1; i <= CUANTOS; i += 1) {
+    const id = await guardarActivo(s.page, u.id, { name: nombre(i) });
+    await guardarAmenaza(s.page, id, { name: `Amenaza de ${nombre(i)}`, severity: 'Medio' });
+  }
+  await invoke(s.page, 'login_usuario', { email: c.email, password: c.password });
+  await entrar(s.page, c);
+});
+
+describe('long asset table', () => {
+  it('counts, scrolls to, finds and exports every asset while drawing only some', async () => {
+    const { page } = s;
+    await irA(page, 'Activos');
+    await page.locator('tbody tr', { hasText: nombre(1) }).first().waitFor();
+    assert.equal((await leerContadores(page, ['Total Activos']))['Total Activos'], String(CUANTOS));
+    assert.ok((await filasDibujadas(page)) < CUANTOS);
+
+    await alFinal(page);
+    await page.locator('tbody tr', { hasText: nombre(CUANTOS) }).waitFor();
+    await verDetalle(page, nombre(CUANTOS));
+    await page.getByRole('heading', { name: 'Detalle del Activo' }).waitFor();
+    await page.getByText('×').last().click();
+
+    await page.getByPlaceholder('Buscar activos...').fill(nombre(CUANTOS - 1));
+    await esperar(async () => (await filasDibujadas(page)) === 1);
+    await page.getByPlaceholder('Buscar activos...').fill('');
+
+    const { libro } = await descargarLibro(page, page.getByRole('button', { name: 'Exportar' }));
+    const { filas } = filasHoja(libro.Sheets.Activos);
+    assert.equal(filas.length, CUANTOS + 1);
+    assert.deepEqual(
+      filas.slice(1).map((f) => f[0]),
+      Array.from({ length: CUANTOS }, (_, i) => nombre(i + 1)),
+    );
+  });
+});
+
+describe('long threat table', () => {
+  it('gathers every threat in asset order and names each asset', async () => {
+    const { page } = s;
+    await irA(page, 'Amenazas');
+    await esperar(
+      async () => (await leerContadores(page, ['Total Amenazas']))['Total Amenazas'] === String(CUANTOS),
+      20000,
+    );
+    assert.ok((await filasDibujadas(page)) < CUANTOS);
+    await alFinal(page);
+    const ultima = page.locator('tbody tr', { hasText: `Amenaza de ${nombre(CUANTOS)}` });
+    await ultima.waitFor();
+    assert.deepEqual(
+      (await ultima.locator('td').allInnerTexts()).slice(0, 3).map((t) => t.trim()),
+      [`Amenaza de ${nombre(CUANTOS)}`, 'Técnica', nombre(CUANTOS)],
+    );
+
+    const { libro } = await descargarLibro(page, page.getByRole('button', { name: 'Exportar' }));
+    const { filas } = filasHoja(libro.Sheets.Amenazas);
+    assert.equal(filas.length, CUANTOS + 1);
+    assert.deepEqual(
+      filas.slice(1).map((f) => [f[0], f[5]]),
+      Array.from({ length: CUANTOS }, (_, i) => [`Amenaza de ${nombre(i + 1)}`, nombre(i + 1)]),
+    );
+  });
+});
