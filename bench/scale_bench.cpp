@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_sql.h"
 #include "commands/allocator.h"
 #include "commands/dispatch.h"
 #include "commands/state.h"
@@ -120,18 +121,7 @@ std::size_t run_sql(sqlite3* db, const char* sql, const std::vector<std::string>
     else
       sqlite3_bind_text(statement, index, p.data(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
   }
-  std::size_t bytes = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
-      if (sqlite3_column_type(statement, c) == SQLITE_TEXT) {
-        std::string value(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                          static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
-        bytes += value.size();
-      } else {
-        bytes += static_cast<std::size_t>(sqlite3_column_int64(statement, c));
-      }
-    }
-  }
+  const std::size_t bytes = corvantis::bench::read_all_rows(statement);
   if (sqlite3_finalize(statement) != SQLITE_OK) die(sql);
   return bytes;
 }
