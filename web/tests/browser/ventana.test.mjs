@@ -38,6 +38,20 @@ const panel = (page, texto, clase = 'rounded-lg') =>
 // Each case: the area, what is measured, and the expected result by window.
 const casos = [
   {
+    caso: 'frame: the column 12.25rem wide and as high as the window, the main area taking the rest',
+    area: 'Home',
+    async medir(page) {
+      const [nav, main] = [await page.locator('nav').boundingBox(), await page.locator('main').boundingBox()];
+      const { innerWidth: w, innerHeight: h } = await page.evaluate(() => ({ innerWidth, innerHeight }));
+      return {
+        columna: [Math.round(nav.width), Math.round(nav.height) === h],
+        principal: [Math.round(main.x), Math.round(main.width) === w - 196, Math.round(main.height) === h],
+      };
+    },
+    inicial: { columna: [196, true], principal: [196, true, true] },
+    ancha: { columna: [196, true], principal: [196, true, true] },
+  },
+  {
     caso: 'Home: summary cards in a row',
     area: 'Home',
     medir: (page) => porFila(page.locator('div.rounded-xl.border:has(div.h-1)')),
@@ -133,7 +147,7 @@ describe('layouts by window size', () => {
           await irA(s.page, caso.area === 'Home' ? 'Activos' : 'Home');
           await irA(s.page, caso.area);
           await s.page.getByText(listo[caso.area], { exact: true }).first().waitFor();
-          assert.equal(await caso.medir(s.page), caso[clave]);
+          assert.deepEqual(await caso.medir(s.page), caso[clave]);
         });
       }
 
