@@ -22,6 +22,7 @@ let cuenta;
 let otra;
 let idNodo;
 let phishing;
+let corte;
 
 const lineaResidual = (page) => page.locator('p', { hasText: / controles aplicados, nivel \d+%\)$/ });
 const disponibles = (page) => page.locator('li', { has: page.getByRole('button', { name: 'Aplicar' }) });
@@ -54,7 +55,7 @@ describe('refused loads and actions', () => {
     const u = await loginAparte(s.host, cuenta);
     idNodo = await guardarActivo(s.page, u.id, { name: 'Nodo central', type: 'Digital', criticality: 'Alto' });
     phishing = await guardarAmenaza(s.page, idNodo, { name: 'Phishing', type: 'Humana', severity: 'Alto', frecuencia: 'Alto' });
-    await guardarAmenaza(s.page, idNodo, { name: 'Corte eléctrico', type: 'Natural', severity: 'Bajo', frecuencia: 'Bajo' });
+    corte = await guardarAmenaza(s.page, idNodo, { name: 'Corte eléctrico', type: 'Natural', severity: 'Bajo', frecuencia: 'Bajo' });
     const [primero] = await invoke(s.page, 'obtener_controles_por_amenaza', { threatId: phishing.id });
     await invoke(s.page, 'aplicar_control', { controlId: primero.id, threatId: phishing.id, assetId: idNodo });
     await entrar(s.page, cuenta);
@@ -121,18 +122,24 @@ describe('refused loads and actions', () => {
     const { page } = s;
     await entrarA(page, 'Controles');
     await lineaResidual(page).getByText('45% (Base: 50% – 1 controles aplicados, nivel 5%)', { exact: true }).waitFor();
+    // The panel first shows another threat's lists; the failed load must not leave them on show.
+    await elegirAmenaza(page, 'Phishing');
+    await aplicados(page).first().waitFor();
+    assert.ok((await disponibles(page).count()) > 0);
     const desde = s.consola.length;
     const volver = tablaAusente(s.host, 'threat_controls');
     try {
       const linea = await lineaDeRechazo('Error cargando controles:', 'obtener_controles_por_amenaza', {
-        threatId: phishing.id,
+        threatId: corte.id,
       });
-      await page.locator('div.cursor-pointer', { hasText: 'Phishing' }).click();
+      await page.locator('div.cursor-pointer', { hasText: 'Corte eléctrico' }).click();
       await lineaConsola(s, linea, desde);
     } finally {
       volver();
     }
-    await page.getByText('No hay controles disponibles').waitFor();
+    await page.getByText('Controles para la amenaza: Corte eléctrico').waitFor();
+    await page.getByText('Cargando controles...').waitFor({ state: 'detached' });
+    assert.ok(await page.getByText('No hay controles disponibles').isVisible());
     assert.ok(await page.getByText('No se han aplicado controles').isVisible());
     assert.ok(await lineaResidual(page).getByText('45% (Base: 50% – 1 controles aplicados, nivel 5%)').isVisible());
   });
