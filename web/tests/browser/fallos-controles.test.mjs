@@ -23,11 +23,15 @@ let otra;
 let idNodo;
 let phishing;
 let corte;
+let idRespaldo;
+let robo;
 
 const lineaResidual = (page) => page.locator('p', { hasText: / controles aplicados, nivel \d+%\)$/ });
 const disponibles = (page) => page.locator('li', { has: page.getByRole('button', { name: 'Aplicar' }) });
 const aplicados = (page) => page.locator('li', { has: page.getByTitle('Eliminar control') });
 const nombres = async (items) => (await items.locator('p.font-medium').allInnerTexts()).map((t) => t.trim());
+
+const tarjeta = (page, nombre) => page.locator('button.border-2', { hasText: nombre });
 
 // Enters `area` afresh (through Home), so that the screen loads everything again.
 async function entrarA(page, area) {
@@ -58,6 +62,8 @@ describe('refused loads and actions', () => {
     corte = await guardarAmenaza(s.page, idNodo, { name: 'Corte eléctrico', type: 'Natural', severity: 'Bajo', frecuencia: 'Bajo' });
     const [primero] = await invoke(s.page, 'obtener_controles_por_amenaza', { threatId: phishing.id });
     await invoke(s.page, 'aplicar_control', { controlId: primero.id, threatId: phishing.id, assetId: idNodo });
+    idRespaldo = await guardarActivo(s.page, u.id, { name: 'Nodo respaldo', type: 'Físico', criticality: 'Medio' });
+    robo = await guardarAmenaza(s.page, idRespaldo, { name: 'Robo de equipo', type: 'Humana', severity: 'Crítico', frecuencia: 'Crítico' });
     await entrar(s.page, cuenta);
   });
 
@@ -78,15 +84,20 @@ describe('refused loads and actions', () => {
 
     it(`${area}: a failed threat load writes its line and empties the list`, async () => {
       const { page } = s;
+      await entrarA(page, area);
+      await page.getByText('🚨 Amenazas Identificadas (2)').waitFor();
       const desde = s.consola.length;
       const volver = tablaAusente(s.host, 'threats');
       try {
-        const linea = await lineaDeRechazo('Error cargando amenazas:', 'obtener_amenazas_por_activo', { assetId: idNodo });
-        await entrarA(page, area);
+        const linea = await lineaDeRechazo('Error cargando amenazas:', 'obtener_amenazas_por_activo', {
+          assetId: idRespaldo,
+        });
+        await tarjeta(page, 'Nodo respaldo').click();
         await lineaConsola(s, linea, desde);
       } finally {
         volver();
       }
+      // The threats of the asset shown before do not stay.
       await page.getByText('🚨 Amenazas Identificadas (0)').waitFor();
       if (area === 'Controles') {
         await lineaResidual(page).getByText('0% (Base: 0% – 0 controles aplicados, nivel 5%)', { exact: true }).waitFor();
@@ -99,17 +110,19 @@ describe('refused loads and actions', () => {
 
   it("Controles: a failed load of the asset's applied controls counts none; the panel's fails too", async () => {
     const { page } = s;
+    await entrarA(page, 'Controles');
+    await lineaResidual(page).getByText('45% (Base: 50% – 1 controles aplicados, nivel 5%)', { exact: true }).waitFor();
     const desde = s.consola.length;
     const volver = tablaAusente(s.host, 'controls_applied');
     try {
       const linea = await lineaDeRechazo('Error cargando controles en padre:', 'obtener_controles_aplicados', {
-        threatId: phishing.id,
+        threatId: robo.id,
       });
-      await entrarA(page, 'Controles');
+      await tarjeta(page, 'Nodo respaldo').click();
       await lineaConsola(s, linea, desde);
-      // Alto/Alto and Bajo/Bajo: base 50; the applied control is not counted.
-      await lineaResidual(page).getByText('50% (Base: 50% – 0 controles aplicados, nivel 5%)', { exact: true }).waitFor();
-      await page.locator('div.cursor-pointer', { hasText: 'Phishing' }).click();
+      // Crítico/Crítico: base 100; the other asset's applied control does not stay counted.
+      await lineaResidual(page).getByText('100% (Base: 100% – 0 controles aplicados, nivel 5%)', { exact: true }).waitFor();
+      await page.locator('div.cursor-pointer', { hasText: 'Robo de equipo' }).click();
       await lineaConsola(s, linea.replace(' en padre', ''), desde);
     } finally {
       volver();
