@@ -85,7 +85,7 @@ const estilo = {
 
 // The class attributes of the badges in each table row, by column.
 async function badgesTabla(page) {
-  return page.locator('tbody tr').evaluateAll((rows) =>
+  return page.getByRole('row').filter({ has: page.getByRole('cell') }).evaluateAll((rows) =>
     rows.map((r) => [...r.querySelectorAll('span.rounded-full')].map((b) => [b.textContent, b.getAttribute('class')])),
   );
 }
@@ -190,7 +190,7 @@ describe('what is shown where', () => {
   it('Activos: counters, criticality badges, cells cut at their widths, search on the name only', async () => {
     const { page } = s;
     await irA(page, 'Activos');
-    await page.locator('tbody tr').nth(4).waitFor();
+    await page.getByRole('cell', { name: 'Generador', exact: true }).waitFor();
     const contadores = () => leerContadores(page, ['Total Activos', 'Críticos', 'Activos Digitales', 'Activos Físicos']);
     const cuentas = { 'Total Activos': '5', Críticos: '1', 'Activos Digitales': '3', 'Activos Físicos': '2' };
     assert.deepEqual(await contadores(), cuentas);
@@ -200,8 +200,8 @@ describe('what is shown where', () => {
     );
 
     // Name, category and owner stop at 180 px with an ellipsis; the date column at 130 px.
-    const fila = page.locator('tbody tr', { hasText: 'Base de clientes' });
-    const celdas = await fila.locator('td').evaluateAll((tds) =>
+    const fila = page.getByRole('row').filter({ hasText: 'Base de clientes' });
+    const celdas = await fila.getByRole('cell').evaluateAll((tds) =>
       tds.map((td) => {
         const c = getComputedStyle(td);
         return { ancho: c.maxWidth, corte: c.textOverflow, cabe: td.scrollWidth <= td.clientWidth, linea: c.whiteSpace };
@@ -211,8 +211,8 @@ describe('what is shown where', () => {
       assert.deepEqual([celdas[i].ancho, celdas[i].corte, celdas[i].linea], [ancho, 'ellipsis', 'nowrap'], `column ${i + 1}`);
     }
     assert.equal(celdas[0].cabe, false, 'the long name is cut');
-    assert.ok((await fila.locator('td').first().boundingBox()).width <= 180);
-    assert.equal(await fila.locator('td').first().textContent(), largo, 'the whole name stays in the cell');
+    assert.ok((await fila.getByRole('cell').first().boundingBox()).width <= 180);
+    assert.equal(await fila.getByRole('cell').first().textContent(), largo, 'the whole name stays in the cell');
 
     // "Servidores TI" is an owner, "SW" a category: neither is searched.
     for (const [busqueda, nombres] of [
@@ -231,7 +231,7 @@ describe('what is shown where', () => {
   it('Amenazas: exact-word counters, badges of both level columns, search and export of the shown rows', async () => {
     const { page } = s;
     await irA(page, 'Amenazas');
-    await page.locator('tbody tr').nth(6).waitFor();
+    await page.getByRole('cell', { name: 'Vandalismo', exact: true }).waitFor();
     const contadores = () => leerContadores(page, ['Total Amenazas', 'Críticas', 'Emergentes', 'Mitigadas']);
     // "alto", "Alto " and "Critico" are none of the words; a frequency of "Alto" does not count.
     const cuentas = { 'Total Amenazas': '7', Críticas: '1', Emergentes: '2', Mitigadas: '3' };
