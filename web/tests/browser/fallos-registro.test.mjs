@@ -55,222 +55,222 @@ async function conFalla(caso, accion) {
 }
 
 describe('refused commands', () => {
-before(async () => {
-  const a = await cuentaRegistrada(s.page, 'fallos');
-  cuenta = a.c;
-  otra = (await cuentaRegistrada(s.page, 'intrusa')).c;
-  const u = await loginAparte(s.host, cuenta);
-  idCorreo = await guardarActivo(s.page, u.id, {
-    name: 'Servidor de correo',
-    type: 'Digital',
-    category: 'SW-(Software)',
-    owner: 'Mesa de ayuda',
-    criticality: 'Alto',
+  before(async () => {
+    const a = await cuentaRegistrada(s.page, 'fallos');
+    cuenta = a.c;
+    otra = (await cuentaRegistrada(s.page, 'intrusa')).c;
+    const u = await loginAparte(s.host, cuenta);
+    idCorreo = await guardarActivo(s.page, u.id, {
+      name: 'Servidor de correo',
+      type: 'Digital',
+      category: 'SW-(Software)',
+      owner: 'Mesa de ayuda',
+      criticality: 'Alto',
+    });
+    await guardarAmenaza(s.page, idCorreo, { name: 'Spam masivo', type: 'Humana', severity: 'Medio', frecuencia: 'Bajo' });
+    await entrar(s.page, cuenta);
+    // Confirmations are accepted so that the deletions reach the host.
+    s.responderDialogos((x) => x.accept());
   });
-  await guardarAmenaza(s.page, idCorreo, { name: 'Spam masivo', type: 'Humana', severity: 'Medio', frecuencia: 'Bajo' });
-  await entrar(s.page, cuenta);
-  // Confirmations are accepted so that the deletions reach the host.
-  s.responderDialogos((x) => x.accept());
-});
 
-const formActivo = (page) => page.locator('form', { has: page.getByRole('button', { name: 'Guardar', exact: true }) });
+  const formActivo = (page) => page.locator('form', { has: page.getByRole('button', { name: 'Guardar', exact: true }) });
 
-describe('asset screen refusals', () => {
-  const filaCorreo = ['Servidor de correo', 'Digital', 'SW-(Software)', 'Mesa de ayuda', 'Alto', '2025-01-01', 'Ver Detalle'];
+  describe('asset screen refusals', () => {
+    const filaCorreo = ['Servidor de correo', 'Digital', 'SW-(Software)', 'Mesa de ayuda', 'Alto', '2025-01-01', 'Ver Detalle'];
 
-  it('a refused load of the screen leaves the table empty and writes the error', async () => {
-    const { page } = s;
-    await conFalla({ sesion: true, consola: 'Acceso denegado' }, async () => {
+    it('a refused load of the screen leaves the table empty and writes the error', async () => {
+      const { page } = s;
+      await conFalla({ sesion: true, consola: 'Acceso denegado' }, async () => {
+        await irA(page, 'Activos');
+        await page.getByText('Inventario de Activos').waitFor();
+      });
+      assert.deepEqual(await filasTabla(page), []);
+      await irA(page, 'Home');
       await irA(page, 'Activos');
-      await page.getByText('Inventario de Activos').waitFor();
+      await page.locator('tbody tr').first().waitFor();
     });
-    assert.deepEqual(await filasTabla(page), []);
-    await irA(page, 'Home');
-    await irA(page, 'Activos');
-    await page.locator('tbody tr').first().waitFor();
+
+    const casos = [
+      {
+        caso: 'crear_activo refused by the database: the error text follows the fixed words',
+        trigger: ['INSERT', 'activos'],
+        mensaje: 'Disco lleno (prueba)',
+        alerta: 'Error al guardar activo: Disco lleno (prueba)',
+        consola: 'Error al guardar activo: Disco lleno (prueba)',
+        async accion(page) {
+          await page.getByRole('button', { name: 'Nuevo Activo' }).click();
+          const f = formActivo(page);
+          await f.getByPlaceholder('Nombre').fill('Cortafuegos');
+          await f.locator('select').nth(0).selectOption('Digital');
+          await f.locator('select').nth(1).selectOption('COM-(Redes de Comunicaciones)');
+          await f.getByPlaceholder('Propietario').fill('Redes');
+          await f.locator('select').nth(2).selectOption('Crítico');
+          await f.getByRole('button', { name: 'Guardar', exact: true }).click();
+        },
+        async despues(page, enviados) {
+          // The modal stays open with the entries; nothing is added and nothing reloaded.
+          const f = formActivo(page);
+          assert.equal(await f.getByPlaceholder('Nombre').inputValue(), 'Cortafuegos');
+          assert.equal(await f.locator('select').nth(1).inputValue(), 'COM-(Redes de Comunicaciones)');
+          assert.deepEqual(enviados.map((x) => x.command), ['crear_activo']);
+        },
+      },
+      {
+        caso: 'editar_activo refused: fixed alert, error in the console, still editing',
+        sesion: true,
+        alerta: 'Error al guardar cambios',
+        consola: 'Error al guardar cambios: Acceso denegado',
+        async accion(page) {
+          await verDetalle(page, 'Servidor de correo');
+          await page.getByRole('button', { name: 'Editar' }).click();
+          await page.getByPlaceholder('Propietario').fill('Otro dueño');
+          await page.getByRole('button', { name: 'Guardar Cambios' }).click();
+        },
+        async despues(page) {
+          assert.ok(await page.getByRole('button', { name: 'Guardar Cambios' }).isVisible());
+          assert.equal(await page.getByPlaceholder('Propietario').inputValue(), 'Otro dueño');
+        },
+      },
+      {
+        caso: 'eliminar_activo refused: the error text follows the fixed words',
+        sesion: true,
+        alerta: 'Error al eliminar activo: Acceso denegado',
+        consola: 'Error al eliminar activo: Acceso denegado',
+        async accion(page) {
+          await verDetalle(page, 'Servidor de correo');
+          await page.getByRole('button', { name: 'Eliminar' }).click();
+        },
+        async despues(page) {
+          assert.ok(await page.getByRole('button', { name: 'Editar' }).isVisible(), 'back in view mode');
+        },
+      },
+      {
+        caso: 'eliminar_activo refused by the database with another text than the foreign key',
+        trigger: ['DELETE', 'activos'],
+        mensaje: 'Bloqueado por auditoría',
+        alerta: 'Error al eliminar activo: Bloqueado por auditoría',
+        consola: 'Error al eliminar activo: Bloqueado por auditoría',
+        async accion(page) {
+          await verDetalle(page, 'Servidor de correo');
+          await page.getByRole('button', { name: 'Eliminar' }).click();
+        },
+        async despues(page) {
+          assert.ok(await page.getByRole('button', { name: 'Editar' }).isVisible(), 'back in view mode');
+        },
+      },
+    ];
+
+    for (const caso of casos) {
+      it(caso.caso, async () => {
+        const { page } = s;
+        const enviados = await conFalla(caso, () => caso.accion(page));
+        await caso.despues(page, enviados);
+        await page.getByRole('button', { name: '×' }).click();
+        assert.deepEqual(await filasTabla(page), [filaCorreo]);
+      });
+    }
   });
 
-  const casos = [
-    {
-      caso: 'crear_activo refused by the database: the error text follows the fixed words',
-      trigger: ['INSERT', 'activos'],
-      mensaje: 'Disco lleno (prueba)',
-      alerta: 'Error al guardar activo: Disco lleno (prueba)',
-      consola: 'Error al guardar activo: Disco lleno (prueba)',
-      async accion(page) {
-        await page.getByRole('button', { name: 'Nuevo Activo' }).click();
-        const f = formActivo(page);
-        await f.getByPlaceholder('Nombre').fill('Cortafuegos');
-        await f.locator('select').nth(0).selectOption('Digital');
-        await f.locator('select').nth(1).selectOption('COM-(Redes de Comunicaciones)');
-        await f.getByPlaceholder('Propietario').fill('Redes');
-        await f.locator('select').nth(2).selectOption('Crítico');
-        await f.getByRole('button', { name: 'Guardar', exact: true }).click();
-      },
-      async despues(page, enviados) {
-        // The modal stays open with the entries; nothing is added and nothing reloaded.
-        const f = formActivo(page);
-        assert.equal(await f.getByPlaceholder('Nombre').inputValue(), 'Cortafuegos');
-        assert.equal(await f.locator('select').nth(1).inputValue(), 'COM-(Redes de Comunicaciones)');
-        assert.deepEqual(enviados.map((x) => x.command), ['crear_activo']);
-      },
-    },
-    {
-      caso: 'editar_activo refused: fixed alert, error in the console, still editing',
-      sesion: true,
-      alerta: 'Error al guardar cambios',
-      consola: 'Error al guardar cambios: Acceso denegado',
-      async accion(page) {
-        await verDetalle(page, 'Servidor de correo');
-        await page.getByRole('button', { name: 'Editar' }).click();
-        await page.getByPlaceholder('Propietario').fill('Otro dueño');
-        await page.getByRole('button', { name: 'Guardar Cambios' }).click();
-      },
-      async despues(page) {
-        assert.ok(await page.getByRole('button', { name: 'Guardar Cambios' }).isVisible());
-        assert.equal(await page.getByPlaceholder('Propietario').inputValue(), 'Otro dueño');
-      },
-    },
-    {
-      caso: 'eliminar_activo refused: the error text follows the fixed words',
-      sesion: true,
-      alerta: 'Error al eliminar activo: Acceso denegado',
-      consola: 'Error al eliminar activo: Acceso denegado',
-      async accion(page) {
-        await verDetalle(page, 'Servidor de correo');
-        await page.getByRole('button', { name: 'Eliminar' }).click();
-      },
-      async despues(page) {
-        assert.ok(await page.getByRole('button', { name: 'Editar' }).isVisible(), 'back in view mode');
-      },
-    },
-    {
-      caso: 'eliminar_activo refused by the database with another text than the foreign key',
-      trigger: ['DELETE', 'activos'],
-      mensaje: 'Bloqueado por auditoría',
-      alerta: 'Error al eliminar activo: Bloqueado por auditoría',
-      consola: 'Error al eliminar activo: Bloqueado por auditoría',
-      async accion(page) {
-        await verDetalle(page, 'Servidor de correo');
-        await page.getByRole('button', { name: 'Eliminar' }).click();
-      },
-      async despues(page) {
-        assert.ok(await page.getByRole('button', { name: 'Editar' }).isVisible(), 'back in view mode');
-      },
-    },
-  ];
+  describe('threat screen refusals', () => {
+    const formAmenaza = (page) => page.locator('form', { has: page.getByRole('button', { name: 'Guardar Amenaza' }) });
+    const filaSpam = ['Spam masivo', 'Humana', 'Servidor de correo', 'Medio', 'Bajo', 'Ver Detalle'];
 
-  for (const caso of casos) {
-    it(caso.caso, async () => {
+    it("a refused load of the modal's assets offers no asset", async () => {
       const { page } = s;
-      const enviados = await conFalla(caso, () => caso.accion(page));
-      await caso.despues(page, enviados);
-      await page.getByRole('button', { name: '×' }).click();
-      assert.deepEqual(await filasTabla(page), [filaCorreo]);
-    });
-  }
-});
-
-describe('threat screen refusals', () => {
-  const formAmenaza = (page) => page.locator('form', { has: page.getByRole('button', { name: 'Guardar Amenaza' }) });
-  const filaSpam = ['Spam masivo', 'Humana', 'Servidor de correo', 'Medio', 'Bajo', 'Ver Detalle'];
-
-  it("a refused load of the modal's assets offers no asset", async () => {
-    const { page } = s;
-    await irA(page, 'Amenazas');
-    await page.locator('tbody tr').first().waitFor();
-    await conFalla({ sesion: true, consola: 'Acceso denegado' }, async () => {
-      await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
-    });
-    assert.deepEqual(await formAmenaza(page).locator('select').first().locator('option').allInnerTexts(), [
-      'Seleccione un Activo',
-    ]);
-    await page.getByRole('button', { name: 'Cancelar' }).click();
-  });
-
-  it('a submission without a valid asset alerts and sends nothing', async () => {
-    const { page, comandos, dialogos } = s;
-    await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
-    const f = formAmenaza(page);
-    await f.locator('select').first().locator('option', { hasText: 'Servidor de correo' }).waitFor({ state: 'attached' });
-    // Past the form's own checks, the screen's guard still refuses an empty asset.
-    await f.evaluate((form) => {
-      form.noValidate = true;
-    });
-    const n = (await comandos()).length;
-    const d = dialogos.length;
-    await f.getByRole('button', { name: 'Guardar Amenaza' }).click();
-    assert.deepEqual(await dialogoTras(s, d), { type: 'alert', message: 'Seleccione un activo válido' });
-    assert.deepEqual((await comandos()).slice(n), []);
-    await page.getByRole('button', { name: 'Cancelar' }).click();
-  });
-
-  const casos = [
-    {
-      caso: 'crear_amenaza refused: fixed alert, error in the console, entries kept',
-      trigger: ['INSERT', 'threats'],
-      mensaje: 'Sin espacio (prueba)',
-      alerta: 'Error al guardar amenaza',
-      consola: 'Error al guardar amenaza: Sin espacio (prueba)',
-      async accion(page) {
+      await irA(page, 'Amenazas');
+      await page.locator('tbody tr').first().waitFor();
+      await conFalla({ sesion: true, consola: 'Acceso denegado' }, async () => {
         await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
-        const f = formAmenaza(page);
-        const sel = f.locator('select');
-        await sel.nth(0).locator('option', { hasText: 'Servidor de correo' }).waitFor({ state: 'attached' });
-        await sel.nth(0).selectOption(String(idCorreo));
-        await sel.nth(1).selectOption('Phishing');
-        await f.getByPlaceholder('Descripción (opcional)').fill('Enlaces falsos');
-        await sel.nth(2).selectOption('Técnica');
-        await sel.nth(3).selectOption('Crítico');
-        await sel.nth(4).selectOption('Alto');
-        await f.getByRole('button', { name: 'Guardar Amenaza' }).click();
-      },
-      async despues(page) {
-        const f = formAmenaza(page);
-        assert.equal(await f.locator('select').nth(1).inputValue(), 'Phishing');
-        assert.equal(await f.getByPlaceholder('Descripción (opcional)').inputValue(), 'Enlaces falsos');
-        await page.getByRole('button', { name: 'Cancelar' }).click();
-      },
-    },
-    {
-      caso: 'editar_amenaza refused: fixed alert, error in the console, still editing',
-      sesion: true,
-      alerta: 'Error al guardar cambios',
-      consola: 'Error al guardar cambios: Acceso denegado',
-      async accion(page) {
-        await verDetalle(page, 'Spam masivo');
-        await page.getByRole('button', { name: 'Editar' }).click();
-        await page.getByPlaceholder('Descripción (opcional)').fill('Cambio sin guardar');
-        await page.getByRole('button', { name: 'Guardar Cambios' }).click();
-      },
-      async despues(page) {
-        assert.ok(await page.getByRole('button', { name: 'Guardar Cambios' }).isVisible());
-        await page.getByRole('button', { name: '×' }).click();
-      },
-    },
-    {
-      caso: 'eliminar_amenaza refused: fixed alert, error in the console, threat kept',
-      sesion: true,
-      alerta: 'Error al eliminar la amenaza',
-      consola: 'Error al eliminar amenaza: Acceso denegado',
-      async accion(page) {
-        await verDetalle(page, 'Spam masivo');
-        await page.getByRole('button', { name: 'Eliminar' }).click();
-      },
-      async despues(page) {
-        assert.ok(await page.getByRole('heading', { name: 'Detalle de Amenaza' }).isVisible());
-        await page.getByRole('button', { name: '×' }).click();
-      },
-    },
-  ];
-
-  for (const caso of casos) {
-    it(caso.caso, async () => {
-      const { page } = s;
-      await conFalla(caso, () => caso.accion(page));
-      await caso.despues(page);
-      assert.deepEqual(await filasTabla(page), [filaSpam]);
+      });
+      assert.deepEqual(await formAmenaza(page).locator('select').first().locator('option').allInnerTexts(), [
+        'Seleccione un Activo',
+      ]);
+      await page.getByRole('button', { name: 'Cancelar' }).click();
     });
-  }
-});
+
+    it('a submission without a valid asset alerts and sends nothing', async () => {
+      const { page, comandos, dialogos } = s;
+      await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
+      const f = formAmenaza(page);
+      await f.locator('select').first().locator('option', { hasText: 'Servidor de correo' }).waitFor({ state: 'attached' });
+      // Past the form's own checks, the screen's guard still refuses an empty asset.
+      await f.evaluate((form) => {
+        form.noValidate = true;
+      });
+      const n = (await comandos()).length;
+      const d = dialogos.length;
+      await f.getByRole('button', { name: 'Guardar Amenaza' }).click();
+      assert.deepEqual(await dialogoTras(s, d), { type: 'alert', message: 'Seleccione un activo válido' });
+      assert.deepEqual((await comandos()).slice(n), []);
+      await page.getByRole('button', { name: 'Cancelar' }).click();
+    });
+
+    const casos = [
+      {
+        caso: 'crear_amenaza refused: fixed alert, error in the console, entries kept',
+        trigger: ['INSERT', 'threats'],
+        mensaje: 'Sin espacio (prueba)',
+        alerta: 'Error al guardar amenaza',
+        consola: 'Error al guardar amenaza: Sin espacio (prueba)',
+        async accion(page) {
+          await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
+          const f = formAmenaza(page);
+          const sel = f.locator('select');
+          await sel.nth(0).locator('option', { hasText: 'Servidor de correo' }).waitFor({ state: 'attached' });
+          await sel.nth(0).selectOption(String(idCorreo));
+          await sel.nth(1).selectOption('Phishing');
+          await f.getByPlaceholder('Descripción (opcional)').fill('Enlaces falsos');
+          await sel.nth(2).selectOption('Técnica');
+          await sel.nth(3).selectOption('Crítico');
+          await sel.nth(4).selectOption('Alto');
+          await f.getByRole('button', { name: 'Guardar Amenaza' }).click();
+        },
+        async despues(page) {
+          const f = formAmenaza(page);
+          assert.equal(await f.locator('select').nth(1).inputValue(), 'Phishing');
+          assert.equal(await f.getByPlaceholder('Descripción (opcional)').inputValue(), 'Enlaces falsos');
+          await page.getByRole('button', { name: 'Cancelar' }).click();
+        },
+      },
+      {
+        caso: 'editar_amenaza refused: fixed alert, error in the console, still editing',
+        sesion: true,
+        alerta: 'Error al guardar cambios',
+        consola: 'Error al guardar cambios: Acceso denegado',
+        async accion(page) {
+          await verDetalle(page, 'Spam masivo');
+          await page.getByRole('button', { name: 'Editar' }).click();
+          await page.getByPlaceholder('Descripción (opcional)').fill('Cambio sin guardar');
+          await page.getByRole('button', { name: 'Guardar Cambios' }).click();
+        },
+        async despues(page) {
+          assert.ok(await page.getByRole('button', { name: 'Guardar Cambios' }).isVisible());
+          await page.getByRole('button', { name: '×' }).click();
+        },
+      },
+      {
+        caso: 'eliminar_amenaza refused: fixed alert, error in the console, threat kept',
+        sesion: true,
+        alerta: 'Error al eliminar la amenaza',
+        consola: 'Error al eliminar amenaza: Acceso denegado',
+        async accion(page) {
+          await verDetalle(page, 'Spam masivo');
+          await page.getByRole('button', { name: 'Eliminar' }).click();
+        },
+        async despues(page) {
+          assert.ok(await page.getByRole('heading', { name: 'Detalle de Amenaza' }).isVisible());
+          await page.getByRole('button', { name: '×' }).click();
+        },
+      },
+    ];
+
+    for (const caso of casos) {
+      it(caso.caso, async () => {
+        const { page } = s;
+        await conFalla(caso, () => caso.accion(page));
+        await caso.despues(page);
+        assert.deepEqual(await filasTabla(page), [filaSpam]);
+      });
+    }
+  });
 });
