@@ -73,6 +73,25 @@ describe('refused commands', () => {
     s.responderDialogos((x) => x.accept());
   });
 
+  it('Home: both summary calls refused: the cards at 0, the spread at zeros, pending work still loading', async () => {
+    const { page } = s;
+    await page.getByText('Tareas pendientes y alertas importantes').waitFor();
+    const desde = s.consola.length;
+    await conFalla({ sesion: true, consola: 'Error al obtener resumen: Acceso denegado' }, async () => {
+      await irA(page, 'Activos');
+      await irA(page, 'Home');
+      await lineaConsola(s, 'Error cargando resumen: Acceso denegado', desde);
+    });
+    await page.getByText('Total Activos', { exact: true }).waitFor();
+    const cards = page.locator('div.rounded-xl.border:has(div.h-1)');
+    assert.deepEqual(
+      (await cards.evaluateAll((els) => els.map((e) => e.querySelectorAll('p')[1].textContent))),
+      ['0', '0', '0', '0'],
+    );
+    assert.equal((await page.getByText('Total', { exact: true }).locator('..').innerText()).split('\n')[0], '0');
+    assert.ok(await page.getByText('Cargando datos...', { exact: true }).isVisible());
+  });
+
   const formActivo = (page) => page.locator('form', { has: page.getByRole('button', { name: 'Guardar', exact: true }) });
 
   describe('asset screen refusals', () => {
