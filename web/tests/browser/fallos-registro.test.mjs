@@ -13,7 +13,10 @@ import {
   irA,
   lineaConsola,
   loginAparte,
+  rechazo,
+  salir,
   sesionDeArchivo,
+  sql,
   triggerQueFalla,
   verDetalle,
 } from './harness.mjs';
@@ -193,6 +196,25 @@ describe('refused commands', () => {
   describe('threat screen refusals', () => {
     const formAmenaza = (page) => page.locator('form', { has: page.getByRole('button', { name: 'Guardar Amenaza' }) });
     const filaSpam = ['Spam masivo', 'Humana', 'Servidor de correo', 'Medio', 'Bajo', 'Ver Detalle'];
+
+    it("one asset's unreadable threats leave out that asset only, without a message", async () => {
+      const { page } = s;
+      const u = await loginAparte(s.host, cuenta);
+      const idMuerto = await guardarActivo(s.page, u.id, { name: 'Archivo muerto', type: 'Físico' });
+      await guardarAmenaza(s.page, idMuerto, { name: 'Polilla', type: 'Natural', severity: 'Bajo', frecuencia: 'Bajo' });
+      // A value the host cannot read back as text makes that asset's query fail.
+      sql(s.host, `UPDATE threats SET severity = X'FF' WHERE asset_id = ${idMuerto};`);
+      assert.ok(await rechazo(page, 'obtener_amenazas_por_activo', { assetId: idMuerto }));
+      // The root view's list, which this screen goes by, is loaded at login.
+      await salir(page);
+      await entrar(page, cuenta);
+      const [c, d] = [s.consola.length, s.dialogos.length];
+      await irA(page, 'Amenazas');
+      await page.getByRole('cell', { name: 'Spam masivo', exact: true }).waitFor();
+      assert.deepEqual(await filasTabla(page), [filaSpam]);
+      assert.deepEqual(s.consola.slice(c).filter((l) => /error|invalid/i.test(l)), []);
+      assert.deepEqual(s.dialogos.slice(d), []);
+    });
 
     it("a refused load of the modal's assets offers no asset", async () => {
       const { page } = s;
