@@ -1,6 +1,6 @@
 // Starts a command host on a free port with a fresh database and drives the
 // system Chromium against it.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { after, before } from 'node:test';
 import { mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -52,7 +52,10 @@ export async function startHost() {
   if (!existsSync(ejecutable)) throw new Error(`browser-test host not found: ${ejecutable}`);
   const dir = mkdtempSync(join(tmpdir(), 'corvantis-web-'));
   const port = await puertoLibre();
-  const proceso = spawn(ejecutable, ['--port', String(port), '--db', join(dir, 'velmora.db')], {
+  const db = join(dir, 'velmora.db');
+  // CORVANTIS_WEB_DIST serves a page built elsewhere (vite build --outDir) instead of the embedded one.
+  const pagina = process.env.CORVANTIS_WEB_DIST ? ['--dist', process.env.CORVANTIS_WEB_DIST] : [];
+  const proceso = spawn(ejecutable, ['--port', String(port), '--db', db, ...pagina], {
     stdio: ['ignore', 'ignore', 'inherit'],
   });
   const url = `http://127.0.0.1:${port}`;
@@ -64,6 +67,7 @@ export async function startHost() {
   }
   return {
     url,
+    db,
     async stop() {
       if (proceso.exitCode === null && proceso.signalCode === null) {
         const salida = new Promise((r) => proceso.once('exit', r));
@@ -93,8 +97,11 @@ export async function launchBrowser() {
 
 // Records every console line and every command the page sends (each command is
 // one POST to /invoke carrying its name and arguments).
-export async function openPage(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+export const VENTANA_INICIAL = { width: 800, height: 600 };
+export const VENTANA_ANCHA = { width: 1280, height: 800 };
+
+export async function openPage(browser, url, viewport = VENTANA_ANCHA) {
+  const context = await browser.newContext({ viewport });
   context.setDefaultTimeout(10000);
   const page = await context.newPage();
   const consola = [];
@@ -135,8 +142,8 @@ export function entornoDeArchivo(alEmpezar) {
   const e = {
     host: null,
     browser: null,
-    async sesion() {
-      const s = await openPage(e.browser, e.host.url);
+    async sesion(viewport) {
+      const s = await openPage(e.browser, e.host.url, viewport);
       abiertas.push(s);
       return s;
     },
@@ -156,9 +163,10 @@ export function entornoDeArchivo(alEmpezar) {
 
 // The file's environment with one page that all its tests share; the session's
 // fields (page, consola, comandos...) are there once `before` has run.
+// `s.host` is the file's host (its `url` and database file `db`).
 export function sesionDeArchivo() {
   const s = {};
-  entornoDeArchivo(async (e) => Object.assign(s, await e.sesion()));
+  entornoDeArchivo(async (e) => Object.assign(s, await e.sesion(), { host: e.host }));
   return s;
 }
 
@@ -330,4 +338,59 @@ export async function esperar(cond, limiteMs = 5000) {
 export async function salir(page) {
   await page.locator('nav svg').last().click();
   await page.getByRole('button', { name: 'Cerrar Sesión' }).click();
+}
+
+// The rejection text of a command sent through the page's bridge, or null when it succeeds.
+export function rechazo(page, command, args = {}) {
+  return page.evaluate(
+    ([c, a]) => window.__CORVANTIS__.invoke(c, a).then(
+      () => null,
+      (e) => String(e),
+    ),
+    [command, args],
+  );
+}
+
+// Logs `c` in through a request of its own, as a second window would: the host has one login
+// session, so the page's account then gets "Acceso denegado" until it logs in again.
+export async function loginAparte(host, c) {
+  const r = await fetch(`${host.url}/invoke`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ cmd: 'login_usuario', args: { email: c.email, password: c.password } }),
+  });
+  const answer = await r.json();
+  if (!answer.ok) throw new Error(`login of ${c.email} failed: ${JSON.stringify(answer)}`);
+  return answer.ok;
+}
+
+// Runs SQL on the host's database file beside the host, to plant a fault (a trigger that
+// refuses, a renamed table) or to take it away again.
+export function sql(host, texto) {
+  execFileSync('sqlite3', [host.db, texto], { stdio: ['ignore', 'ignore', 'inherit'] });
+}
+
+// A trigger that refuses every `operacion` (INSERT, UPDATE or DELETE) on `tabla` with `mensaje`.
+export function triggerQueFalla(host, nombre, operacion, tabla, mensaje) {
+  sql(host, `CREATE TRIGGER ${nombre} BEFORE ${operacion} ON ${tabla} BEGIN SELECT RAISE(ABORT, '${mensaje}'); END;`);
+  return () => sql(host, `DROP TRIGGER ${nombre};`);
+}
+
+// Renames `tabla` away, so every statement on it fails with "no such table"; the result puts it back.
+export function tablaAusente(host, tabla) {
+  sql(host, `ALTER TABLE ${tabla} RENAME TO ${tabla}_fuera;`);
+  return () => sql(host, `ALTER TABLE ${tabla}_fuera RENAME TO ${tabla};`);
+}
+
+// Waits for the next dialog after `n` dialogs and gives it.
+export async function dialogoTras(s, n) {
+  await esperar(() => s.dialogos.length > n);
+  return s.dialogos[n];
+}
+
+// Waits until the console holds `linea` exactly (after the first `desde` lines).
+export async function lineaConsola(s, linea, desde = 0) {
+  await esperar(() => s.consola.slice(desde).includes(linea)).catch(() => {
+    throw new Error(`console line not written: ${JSON.stringify(linea)}\n${s.consola.slice(desde).join('\n')}`);
+  });
 }
