@@ -14,9 +14,9 @@
 import { spawn } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { puertoLibre, terminar } from '../web/tests/procesos.mjs';
 
 const require = createRequire(new URL('../web/package.json', import.meta.url));
 const { By, Capabilities, WebDriver } = require('selenium-webdriver');
@@ -42,18 +42,6 @@ function opciones(argv) {
   return o;
 }
 
-function puertoLibre() {
-  return new Promise((res, rej) => {
-    const s = createServer();
-    s.unref();
-    s.on('error', rej);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => res(port));
-    });
-  });
-}
-
 async function esperarUrl(url, limiteMs = 20000) {
   const fin = Date.now() + limiteMs;
   while (Date.now() < fin) {
@@ -65,13 +53,6 @@ async function esperarUrl(url, limiteMs = 20000) {
     await pausa(100);
   }
   throw new Error(`nothing answered at ${url}`);
-}
-
-function terminar(proceso) {
-  if (!proceso || proceso.exitCode !== null || proceso.signalCode !== null) return Promise.resolve();
-  const fin = new Promise((r) => proceso.once('exit', r));
-  proceso.kill('SIGTERM');
-  return fin;
 }
 
 // Runs in the page: clicks the sidebar entry `area`, then resolves with the milliseconds until

@@ -3,26 +3,14 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { after, before } from 'node:test';
 import { mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import * as XLSX from 'xlsx';
+import { puertoLibre } from '../procesos.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-
-function puertoLibre() {
-  return new Promise((res, rej) => {
-    const s = createServer();
-    s.unref();
-    s.on('error', rej);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => res(port));
-    });
-  });
-}
 
 async function esperarServidor(url, proceso, limiteMs = 20000) {
   const fin = Date.now() + limiteMs;

@@ -2,13 +2,13 @@
 // Xvfb and drives it through WebKitWebDriver.
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { By, Capabilities, WebDriver } from 'selenium-webdriver';
 import http from 'selenium-webdriver/http/index.js';
+import { puertoLibre, terminar } from '../procesos.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const pausa = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -21,25 +21,6 @@ export function rutaPrograma() {
 // Screenshots for people to look at go beside the program, in webkit-shots/<size>/.
 export function carpetaCapturas() {
   return process.env.CORVANTIS_SHOTS_DIR || join(dirname(rutaPrograma()), 'webkit-shots');
-}
-
-function puertoLibre() {
-  return new Promise((res, rej) => {
-    const s = createServer();
-    s.unref();
-    s.on('error', rej);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => res(port));
-    });
-  });
-}
-
-function terminar(proceso) {
-  if (!proceso || proceso.exitCode !== null || proceso.signalCode !== null) return Promise.resolve();
-  const fin = new Promise((r) => proceso.once('exit', r));
-  proceso.kill('SIGTERM');
-  return fin;
 }
 
 // A private X server; it writes the display number it took on its standard output. With
