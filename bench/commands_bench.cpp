@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "bare_sql.h"
-#include "commands/allocator.h"
 #include "commands/dispatch.h"
 #include "commands/state.h"
 #include "db/activos.h"
 #include "db/database.h"
+#include "platform/allocator.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void BM_Activos1000_StoreOnly(benchmark::State& state) {
 BENCHMARK(BM_Activos1000_StoreOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  corvantis::commands::keep_reply_memory();  // as the program's hosts do
+  corvantis::platform::keep_reply_memory();  // as the program's hosts do
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bare_sql.h"
-#include "commands/allocator.h"
 #include "commands/dispatch.h"
 #include "commands/state.h"
 #include "db/database.h"
+#include "platform/allocator.h"
 
 namespace {
 
@@ -516,7 +516,7 @@ std::string ms(double value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  corvantis::commands::keep_reply_memory();  // as the program's hosts do
+  corvantis::platform::keep_reply_memory();  // as the program's hosts do
   const Options options = parse(argc, argv);
   std::map<std::string, Row> table;
   std::vector<std::string> order;

@@ -14,8 +14,8 @@
 #include "app/app_context.h"
 #include "app/application.h"
 #include "app/setup.h"
-#include "commands/allocator.h"
 #include "commands/dispatch.h"
+#include "platform/allocator.h"
 #include "shell/shell.h"
 
 namespace corvantis::app {
@@ -81,7 +81,7 @@ bool automation_requested(int argc, char** argv) {
 }
 
 int program_entry(int argc, char** argv) {
-  commands::keep_reply_memory();
+  platform::keep_reply_memory();
   // A console that went away must not end the program: such writes are dropped.
   std::signal(SIGPIPE, SIG_IGN);
   hold_standard_streams();

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "cmd/request_line.h"
-#include "commands/allocator.h"
+#include "platform/allocator.h"
 #include "shell/state_registry.h"
 
 int main(int argc, char** argv) {
-  corvantis::commands::keep_reply_memory();
+  corvantis::platform::keep_reply_memory();
   if (argc != 2) {
     std::fputs("usage: corvantis-cmd DATABASE_PATH\n", stderr);
     return 2;

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "cmd/request_line.h"
-#include "commands/allocator.h"
 #include "commands/state.h"
+#include "platform/allocator.h"
 #include "web-host/http.h"
 #include "web-host/page_files.h"
 
@@ -204,7 +204,7 @@ int listen_loopback(int port, int& bound_port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  corvantis::commands::keep_reply_memory();
+  corvantis::platform::keep_reply_memory();
   auto options = parse_options(argc, argv);
   if (!options) {
     std::fputs("usage: corvantis-web-host --port PORT --db PATH [--dist DIR]\n", stderr);

@@ -1,8 +1,8 @@
-#include "commands/allocator.h"
+#include "platform/allocator.h"
 
 #include <malloc.h>
 
-namespace corvantis::commands {
+namespace corvantis::platform {
 
 void keep_reply_memory() {
   // 32 MiB is the largest mmap threshold glibc accepts on 64-bit; a fixed value also stops it
@@ -11,4 +11,4 @@ void keep_reply_memory() {
   mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
 }
 
-}  // namespace corvantis::commands
+}  // namespace corvantis::platform
