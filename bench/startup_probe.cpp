@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/application.h"
 #include "app/setup.h"
 #include "commands/dispatch.h"
 #include "shell/shell.h"
@@ -35,6 +37,13 @@ addEventListener('load', () => {
 });
 </script>
 )JS";
+
+// What the policy hashes: the text between the script's tags.
+std::string_view probe_script_body() {
+  std::string_view script = kProbeScript;
+  script.remove_prefix(script.find('>') + 1);
+  return script.substr(0, script.rfind("</script>"));
+}
 
 // The real table with the start page replaced by the same page plus the probe script.
 const shell::AssetTable& probe_table() {
@@ -73,8 +82,9 @@ void* context_thread_body(void* out) {
 }  // namespace
 
 int main() {
-  auto builder = shell::Builder::default_builder();
-  builder.setup(app::setup_database).invoke_handler(dispatch);
+  // The program's own builder, with the dispatcher that also answers the ready name.
+  auto builder = app::application_builder();
+  builder.invoke_handler(dispatch);
 
   std::optional<shell::AppContext> context;
   pthread_attr_t attr;
@@ -86,6 +96,10 @@ int main() {
   pthread_join(thread, nullptr);
   if (!context) return 101;
   context->assets = shell::AssetSource(probe_table());
+  // The page's policy lets the added script run, by its hash, beside the bundle's stored one.
+  auto hashes = context->assets.csp_hashes("/index.html");
+  hashes.push_back(shell::script_hash(probe_script_body()));
+  context->config.security.csp = shell::content_security_policy(hashes);
 
   auto built = builder.build(std::move(*context));
   if (auto* error = std::get_if<shell::ShellError>(&built)) {
