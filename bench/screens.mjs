@@ -16,7 +16,7 @@ import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { puertoLibre, terminar } from '../web/tests/procesos.mjs';
+import { puertoLibre, terminar } from '../web/tests/processes.mjs';
 
 const require = createRequire(new URL('../web/package.json', import.meta.url));
 const { By, Capabilities, WebDriver } = require('selenium-webdriver');

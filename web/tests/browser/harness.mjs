@@ -8,7 +8,7 @@ import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import * as XLSX from 'xlsx';
-import { puertoLibre } from '../procesos.mjs';
+import { puertoLibre } from '../processes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 

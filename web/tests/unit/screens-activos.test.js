@@ -14,7 +14,7 @@ import {
   fechaHoy,
   iconoPorNombre,
   reglasIconoActivo,
-} from '../../src/screens/activos/opciones.js';
+} from '../../src/screens/activos/options.js';
 import {
   activoCreado,
   camposActivoCompletos,
@@ -22,7 +22,7 @@ import {
   filasExportActivos,
   filtrarPorNombre,
   libroDeFilas,
-} from '../../src/screens/activos/logica.js';
+} from '../../src/screens/activos/logic.js';
 
 const activo = (over) => ({
   id: 1,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { libroDeFilas } from '../../src/screens/activos/logica.js';
-import { amenazasDigitales, amenazasFisicas } from '../../src/screens/amenazas/opciones.js';
+import { libroDeFilas } from '../../src/screens/activos/logic.js';
+import { amenazasDigitales, amenazasFisicas } from '../../src/screens/amenazas/options.js';
 import {
   argumentosCrearAmenaza,
   argumentosEditarAmenaza,
@@ -10,7 +10,7 @@ import {
   filasExportAmenazas,
   nombreActivo,
   nombresParaActivo,
-} from '../../src/screens/amenazas/logica.js';
+} from '../../src/screens/amenazas/logic.js';
 
 const amenaza = (over) => ({
   id: 1,

@@ -9,7 +9,7 @@ import {
   paginaAnterior,
   paginaDe,
   siguientePagina,
-} from '../../src/screens/analisis/logica.js';
+} from '../../src/screens/analisis/logic.js';
 import { tooltipCelda } from '../../src/screens/analisis/RiskMatrix.jsx';
 
 describe('carousel paging', () => {

@@ -11,7 +11,7 @@ import {
   nivelGuardado,
   prepararAmenazaControl,
   unirControlesAplicados,
-} from '../../src/screens/controles/logica.js';
+} from '../../src/screens/controles/logic.js';
 
 function almacen(inicial = {}) {
   const datos = { ...inicial };

@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { By, Capabilities, WebDriver } from 'selenium-webdriver';
 import http from 'selenium-webdriver/http/index.js';
-import { puertoLibre, terminar } from '../procesos.mjs';
+import { puertoLibre, terminar } from '../processes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const pausa = (ms) => new Promise((r) => setTimeout(r, ms));

@@ -1,10 +1,10 @@
 import { useEffect, useState } from 'react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
-import { BotonesGuardar, BotonesVista, Linea } from '../comun/Formulario.jsx';
-import { fechaHoy } from './opciones.js';
-import { camposActivoCompletos } from './logica.js';
-import CamposActivo from './CamposActivo.jsx';
+import { BotonesGuardar, BotonesVista, Linea } from '../common/FormFields.jsx';
+import { fechaHoy } from './options.js';
+import { camposActivoCompletos } from './logic.js';
+import CamposActivo from './ActivoFields.jsx';
 
 const FK_FALLIDA = 'FOREIGN KEY constraint failed';
 

@@ -1,4 +1,4 @@
-import { Contador } from '../comun/Registro.jsx';
+import { Contador } from '../common/ListLayout.jsx';
 
 const colores = {
   blue: { card: 'text-blue-400 bg-blue-500/10 border-blue-500/20', bar: 'bg-blue-500' },

@@ -1,7 +1,7 @@
 import { useRef } from 'react';
 import { claseBadge } from '../../lib/riskModel.js';
-import { useVentanaFilas } from '../../lib/ventanaFilas.js';
-import { BotonVerDetalle, FilaRelleno, Tabla } from '../comun/Registro.jsx';
+import { useVentanaFilas } from '../../lib/rowWindow.js';
+import { BotonVerDetalle, FilaRelleno, Tabla } from '../common/ListLayout.jsx';
 
 const td = 'px-4 py-3 whitespace-nowrap text-sm text-zinc-200';
 

@@ -1,12 +1,12 @@
 import { useEffect, useState } from 'react';
 import { motion } from 'framer-motion';
 import { invokeCommand } from '../../lib/invokeCommand.js';
-import { Contadores, Encabezado, PanelLista } from '../comun/Registro.jsx';
+import { Contadores, Encabezado, PanelLista } from '../common/ListLayout.jsx';
 import ActivoStatCard from './ActivoStatCard.jsx';
 import ActivoTable from './ActivoTable.jsx';
 import NewActivoModal from './NewActivoModal.jsx';
 import ActivoDetailModal from './ActivoDetailModal.jsx';
-import { contarActivos, exportarFilas, filasExportActivos, filtrarPorNombre } from './logica.js';
+import { contarActivos, exportarFilas, filasExportActivos, filtrarPorNombre } from './logic.js';
 
 export default function ActivosPage({ user, reloadActivos }) {
   const [busqueda, setBusqueda] = useState('');

@@ -1,9 +1,9 @@
 import { useState } from 'react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
-import { fechaHoy } from './opciones.js';
-import { activoCreado, camposActivoCompletos, formularioActivoVacio } from './logica.js';
-import CamposActivo from './CamposActivo.jsx';
+import { fechaHoy } from './options.js';
+import { activoCreado, camposActivoCompletos, formularioActivoVacio } from './logic.js';
+import CamposActivo from './ActivoFields.jsx';
 
 // Stays mounted while the screen is shown, so typed entries survive closing the modal.
 export default function NewActivoModal({ open, onClose, onSave, user, reloadActivos }) {

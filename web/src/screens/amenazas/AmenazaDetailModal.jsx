@@ -1,9 +1,9 @@
 import { useEffect, useState } from 'react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
-import { BotonesGuardar, BotonesVista, Linea } from '../comun/Formulario.jsx';
-import { argumentosEditarAmenaza, copiaDeTrabajo, nombreActivo } from './logica.js';
-import CamposAmenaza from './CamposAmenaza.jsx';
+import { BotonesGuardar, BotonesVista, Linea } from '../common/FormFields.jsx';
+import { argumentosEditarAmenaza, copiaDeTrabajo, nombreActivo } from './logic.js';
+import CamposAmenaza from './AmenazaFields.jsx';
 
 const sinId = (copia) => copia.id === null || copia.id === undefined;
 

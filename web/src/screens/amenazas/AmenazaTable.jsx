@@ -1,8 +1,8 @@
 import { useMemo, useRef } from 'react';
 import { claseBadge } from '../../lib/riskModel.js';
-import { useVentanaFilas } from '../../lib/ventanaFilas.js';
-import { BotonVerDetalle, FilaRelleno, Tabla } from '../comun/Registro.jsx';
-import { nombreEn, nombresPorId } from './logica.js';
+import { useVentanaFilas } from '../../lib/rowWindow.js';
+import { BotonVerDetalle, FilaRelleno, Tabla } from '../common/ListLayout.jsx';
+import { nombreEn, nombresPorId } from './logic.js';
 
 const td = 'px-4 py-3 text-sm text-zinc-200';
 const badge = 'inline-flex px-2 py-1 text-xs font-semibold rounded-full border';

@@ -1,12 +1,12 @@
 import { useEffect, useRef, useState } from 'react';
 import { motion } from 'framer-motion';
 import { invokeCommand } from '../../lib/invokeCommand.js';
-import { Contador, Contadores, Encabezado, PanelLista } from '../comun/Registro.jsx';
-import { exportarFilas, filtrarPorNombre } from '../activos/logica.js';
+import { Contador, Contadores, Encabezado, PanelLista } from '../common/ListLayout.jsx';
+import { exportarFilas, filtrarPorNombre } from '../activos/logic.js';
 import AmenazaTable from './AmenazaTable.jsx';
 import NewAmenazaModal from './NewAmenazaModal.jsx';
 import AmenazaDetailModal from './AmenazaDetailModal.jsx';
-import { cargarAmenazas, contarAmenazas, filasExportAmenazas } from './logica.js';
+import { cargarAmenazas, contarAmenazas, filasExportAmenazas } from './logic.js';
 
 export default function AmenazasPage({ user, activos, reloadActivos }) {
   const [busqueda, setBusqueda] = useState('');

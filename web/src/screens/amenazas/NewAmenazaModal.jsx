@@ -1,11 +1,11 @@
 import { useEffect, useState } from 'react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
-import { BotonesGuardar, claseCampo } from '../comun/Formulario.jsx';
-import Opciones from '../activos/Opciones.jsx';
-import { AMENAZA_PERSONALIZADA } from './opciones.js';
-import { argumentosCrearAmenaza, conCamposPagina, nombresParaActivo } from './logica.js';
-import CamposAmenaza from './CamposAmenaza.jsx';
+import { BotonesGuardar, claseCampo } from '../common/FormFields.jsx';
+import Opciones from '../activos/OptionList.jsx';
+import { AMENAZA_PERSONALIZADA } from './options.js';
+import { argumentosCrearAmenaza, conCamposPagina, nombresParaActivo } from './logic.js';
+import CamposAmenaza from './AmenazaFields.jsx';
 
 const formularioVacio = {
   assetId: '',

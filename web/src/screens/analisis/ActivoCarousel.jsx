@@ -2,9 +2,9 @@ import { useState } from 'react';
 import { Search } from 'lucide-react';
 import { FaChevronLeft, FaChevronRight } from 'react-icons/fa';
 import { estiloNivel } from '../../lib/riskModel.js';
-import { iconoPorNombre } from '../activos/opciones.js';
-import { filtrarPorNombre } from '../activos/logica.js';
-import { ACTIVOS_POR_PAGINA, contarPaginas, indiceVisible, lineaTarjetaActivo, paginaDe } from './logica.js';
+import { iconoPorNombre } from '../activos/options.js';
+import { filtrarPorNombre } from '../activos/logic.js';
+import { ACTIVOS_POR_PAGINA, contarPaginas, indiceVisible, lineaTarjetaActivo, paginaDe } from './logic.js';
 
 function TarjetaActivo({ activo, seleccionado, onClick }) {
   const criticidad = activo.criticality || 'Medio';

@@ -1,5 +1,5 @@
 import { calcularPorcentajeRiesgo, estiloNivel } from '../../lib/riskModel.js';
-import { categoriaMostrada } from './logica.js';
+import { categoriaMostrada } from './logic.js';
 
 function Campo({ label, children }) {
   return (

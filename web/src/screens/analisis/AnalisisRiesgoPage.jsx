@@ -3,8 +3,8 @@ import ActivoCarousel from './ActivoCarousel.jsx';
 import ActivoRiskCard from './ActivoRiskCard.jsx';
 import AmenazaList from './AmenazaList.jsx';
 import RiskMatrix from './RiskMatrix.jsx';
-import { ACTIVOS_POR_PAGINA, modoMatriz } from './logica.js';
-import { useActivoSeleccionado } from './useActivoSeleccionado.js';
+import { ACTIVOS_POR_PAGINA, modoMatriz } from './logic.js';
+import { useActivoSeleccionado } from './useSelectedActivo.js';
 
 // The screen loads its own asset list; the root view's list is not used here.
 export default function AnalisisRiesgoPage({ user }) {

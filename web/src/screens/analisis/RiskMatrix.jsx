@@ -1,5 +1,5 @@
 import { calcularRiesgoMatriz, estiloNivel, generarMatrizRiesgo } from '../../lib/riskModel.js';
-import { coordenadasMatriz } from './logica.js';
+import { coordenadasMatriz } from './logic.js';
 
 const leyenda = ['Bajo', 'Medio', 'Alto', 'Crítico'];
 

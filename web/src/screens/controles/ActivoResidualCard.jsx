@@ -1,6 +1,6 @@
 import { calcularRiesgoResidual } from '../../lib/riskModel.js';
 import { DatosActivo } from '../analisis/ActivoRiskCard.jsx';
-import { lineaResidual } from './logica.js';
+import { lineaResidual } from './logic.js';
 
 export default function ActivoResidualCard({ activo, amenazas, controles, nivel = 5 }) {
   if (!activo) return null;

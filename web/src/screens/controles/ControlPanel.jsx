@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { X } from 'lucide-react';
 import { invokeCommand } from '../../lib/invokeCommand.js';
 import CustomControlForm from './CustomControlForm.jsx';
-import { controlesDisponibles, estadosControl, nivelesControl } from './logica.js';
+import { controlesDisponibles, estadosControl, nivelesControl } from './logic.js';
 
 const valoresVacios = (amenaza) => ({
   name: '',

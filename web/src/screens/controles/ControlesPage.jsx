@@ -3,8 +3,8 @@ import { calcularRiesgoCualitativo } from '../../lib/riskModel.js';
 import { invokeCommand } from '../../lib/invokeCommand.js';
 import ActivoCarousel from '../analisis/ActivoCarousel.jsx';
 import AmenazaList from '../analisis/AmenazaList.jsx';
-import { ACTIVOS_POR_PAGINA } from '../analisis/logica.js';
-import { useActivoSeleccionado } from '../analisis/useActivoSeleccionado.js';
+import { ACTIVOS_POR_PAGINA } from '../analisis/logic.js';
+import { useActivoSeleccionado } from '../analisis/useSelectedActivo.js';
 import ActivoResidualCard from './ActivoResidualCard.jsx';
 import ControlPanel from './ControlPanel.jsx';
 import {
@@ -13,7 +13,7 @@ import {
   leerNivel,
   nivelElegido,
   prepararAmenazaControl,
-} from './logica.js';
+} from './logic.js';
 
 // Loads its own asset list, like the risk-analysis screen.
 export default function ControlesPage({ user }) {

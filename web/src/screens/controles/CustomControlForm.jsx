@@ -1,4 +1,4 @@
-import { claseCampo } from '../comun/Formulario.jsx';
+import { claseCampo } from '../common/FormFields.jsx';
 
 const campos = [
   ['name', 'Nombre'],

@@ -1,4 +1,4 @@
-import { distribucionRiesgos } from './distribucion.js';
+import { distribucionRiesgos } from './distribution.js';
 
 export default function RiskDistribution({ riesgos }) {
   const { total, filas } = distribucionRiesgos(riesgos);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { mapaEnVuelo } from '../../src/lib/enVuelo.js';
-import { rangoVisible, FILAS_SIN_VENTANA } from '../../src/lib/ventanaFilas.js';
-import { cargarAmenazas, nombreActivo, nombreEn, nombresPorId } from '../../src/screens/amenazas/logica.js';
+import { mapaEnVuelo } from '../../src/lib/inFlight.js';
+import { rangoVisible, FILAS_SIN_VENTANA } from '../../src/lib/rowWindow.js';
+import { cargarAmenazas, nombreActivo, nombreEn, nombresPorId } from '../../src/screens/amenazas/logic.js';
 
 // A task that answers after `espera(i)` ms and records how many calls were in flight.
 function contador() {

@@ -1,5 +1,5 @@
-import { mapaEnVuelo } from '../../lib/enVuelo.js';
-import { amenazasDigitales, amenazasFisicas, AMENAZA_PERSONALIZADA } from './opciones.js';
+import { mapaEnVuelo } from '../../lib/inFlight.js';
+import { amenazasDigitales, amenazasFisicas, AMENAZA_PERSONALIZADA } from './options.js';
 
 // Threat queries in flight at once during a load: enough to keep the back end busy, few enough
 // that the engine never refuses one.

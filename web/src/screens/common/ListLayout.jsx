@@ -103,7 +103,7 @@ export function Tabla({ encabezados, children, refCuerpo }) {
   );
 }
 
-// Stands in for the rows of a long list that are not drawn (lib/ventanaFilas.js).
+// Stands in for the rows of a long list that are not drawn (lib/rowWindow.js).
 export function FilaRelleno({ alto, columnas }) {
   if (!(alto > 0)) return null;
   return (

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { distribucionRiesgos } from '../../src/screens/home/distribucion.js';
+import { distribucionRiesgos } from '../../src/screens/home/distribution.js';
 
 describe('distribucionRiesgos', () => {
   it.each([

@@ -1,5 +1,5 @@
-import { CampoOpciones, claseCampo } from '../comun/Formulario.jsx';
-import { categoriasActivo, nivelesCriticidad, tiposActivo } from './opciones.js';
+import { CampoOpciones, claseCampo } from '../common/FormFields.jsx';
+import { categoriasActivo, nivelesCriticidad, tiposActivo } from './options.js';
 
 // The fields of the new-asset and the edit form, closed by a read-only date line.
 // `campoTipo` is the key the type choice edits: "type" in the new form, "type_" in a record.

@@ -1,6 +1,6 @@
-import { CampoOpciones, claseCampo } from '../comun/Formulario.jsx';
-import { nivelesCriticidad } from '../activos/opciones.js';
-import { opcionesFrecuencia, tiposAmenaza } from './opciones.js';
+import { CampoOpciones, claseCampo } from '../common/FormFields.jsx';
+import { nivelesCriticidad } from '../activos/options.js';
+import { opcionesFrecuencia, tiposAmenaza } from './options.js';
 
 // The editable fields of a threat, the same in the new-threat and the edit form.
 export default function CamposAmenaza({ datos, cambiar }) {

@@ -2,23 +2,23 @@
 // other cases would pass a changed constant unnoticed.
 import { describe, expect, it } from 'vitest';
 import { normalizarNivel } from '../../src/lib/riskModel.js';
-import { formularioActivoVacio } from '../../src/screens/activos/logica.js';
+import { formularioActivoVacio } from '../../src/screens/activos/logic.js';
 import {
   categoriasActivo,
   iconoPorNombre,
   nivelesCriticidad,
   reglasIconoActivo,
   tiposActivo,
-} from '../../src/screens/activos/opciones.js';
-import { contarAmenazas } from '../../src/screens/amenazas/logica.js';
+} from '../../src/screens/activos/options.js';
+import { contarAmenazas } from '../../src/screens/amenazas/logic.js';
 import {
   AMENAZA_PERSONALIZADA,
   amenazasDigitales,
   amenazasFisicas,
   opcionesFrecuencia,
   tiposAmenaza,
-} from '../../src/screens/amenazas/opciones.js';
-import { conIdNumerico, modoMatriz } from '../../src/screens/analisis/logica.js';
+} from '../../src/screens/amenazas/options.js';
+import { conIdNumerico, modoMatriz } from '../../src/screens/analisis/logic.js';
 import {
   cargarControlesAplicados,
   estadosControl,
@@ -26,7 +26,7 @@ import {
   leerNivel,
   nivelesControl,
   nivelGuardado,
-} from '../../src/screens/controles/logica.js';
+} from '../../src/screens/controles/logic.js';
 
 describe('option lists', () => {
   it('hold exactly these values in this order', () => {
