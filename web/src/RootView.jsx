@@ -5,7 +5,7 @@ import ActivosPage from './screens/activos/ActivosPage.jsx';
 import AmenazasPage from './screens/amenazas/AmenazasPage.jsx';
 import AnalisisRiesgoPage from './screens/analisis/AnalisisRiesgoPage.jsx';
 import ControlesPage from './screens/controles/ControlesPage.jsx';
-import { invokeCommand } from './lib/invokeCommand.js';
+import { getActivosByUser, loginUsuario } from './lib/commands.js';
 
 export default function RootView() {
   const [activeArea, setActiveArea] = useState('Home');
@@ -26,7 +26,7 @@ export default function RootView() {
     usuarioVigente.current = nuevo;
     if (!nuevo) {
       setActivos([]);
-      invokeCommand('login_usuario', { email: '', password: '' }).catch(() => {});
+      loginUsuario({ email: '', password: '' }).catch(() => {});
     }
     setUser(nuevo);
   }, []);
@@ -36,7 +36,7 @@ export default function RootView() {
     // A reply that arrives after the user changed belongs to nobody on show.
     let vigente = true;
     console.log('Cargando activos para el usuario:', user.id);
-    invokeCommand('get_activos_by_user', { userId: user.id })
+    getActivosByUser({ userId: user.id })
       .then((lista) => {
         if (vigente) setActivos(Array.isArray(lista) ? lista : []);
       })
@@ -49,7 +49,7 @@ export default function RootView() {
   const reloadActivos = useCallback(() => {
     if (!user) return;
     console.log('Recargando activos para el usuario:', user.id);
-    invokeCommand('get_activos_by_user', { userId: user.id })
+    getActivosByUser({ userId: user.id })
       .then((lista) => {
         if (usuarioVigente.current === user) setActivos(Array.isArray(lista) ? lista : []);
       })

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import ModalFrame from './ModalFrame.jsx';
-import { invokeCommand } from '../lib/invokeCommand.js';
+import { loginUsuario } from '../lib/commands.js';
 
 const claseInput =
   'w-full rounded border border-zinc-600 bg-zinc-700 px-3 py-2 text-white focus:outline-none focus:ring-2 focus:ring-blue-500';
@@ -14,7 +14,7 @@ export default function LoginModal({ onClose, onSignup, onLoginSuccess }) {
     e.preventDefault();
     setError('');
     try {
-      const usuario = await invokeCommand('login_usuario', { email, password });
+      const usuario = await loginUsuario({ email, password });
       if (usuario) {
         console.log('Usuario logueado:', usuario);
         onLoginSuccess(usuario);

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import ModalFrame from './ModalFrame.jsx';
-import { invokeCommand } from '../lib/invokeCommand.js';
+import { registrarUsuario } from '../lib/commands.js';
 
 const claseInput = 'w-full rounded border px-3 py-2';
 
@@ -17,7 +17,7 @@ export default function SignupModal({ onClose, onLogin }) {
     // Never the password.
     console.log('Registrando usuario:', { email, nombre_empresa: nombreEmpresa, nit });
     try {
-      await invokeCommand('registrar_usuario', {
+      await registrarUsuario({
         email,
         password,
         nombreEmpresa,

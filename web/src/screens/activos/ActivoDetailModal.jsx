@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import { editarActivo, eliminarActivo } from '../../lib/commands.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
 import { BotonesGuardar, BotonesVista, Linea } from '../common/FormFields.jsx';
 import { fechaHoy } from './options.js';
@@ -32,7 +32,7 @@ export default function ActivoDetailModal({ activo, open, onClose, onDelete, onS
     if (!camposActivoCompletos(campos)) return;
     const fecha = fechaHoy();
     try {
-      await invokeCommand('editar_activo', {
+      await editarActivo({
         id: activo.id,
         name: copia.name,
         type: copia.type_,
@@ -54,7 +54,7 @@ export default function ActivoDetailModal({ activo, open, onClose, onDelete, onS
   async function eliminar() {
     if (!window.confirm('¿Estás seguro de que deseas eliminar este activo?')) return;
     try {
-      await invokeCommand('eliminar_activo', { id: activo.id });
+      await eliminarActivo({ id: activo.id });
     } catch (err) {
       const texto = String(err);
       console.error('Error al eliminar activo:', texto);

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { motion } from 'framer-motion';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import { getActivosByUser } from '../../lib/commands.js';
 import { Contadores, Encabezado, PanelLista } from '../common/ListLayout.jsx';
 import ActivoStatCard from './ActivoStatCard.jsx';
 import ActivoTable from './ActivoTable.jsx';
@@ -23,7 +23,7 @@ export default function ActivosPage({ user, reloadActivos }) {
     }
     // A reply that arrives after a logout or a change of user is dropped.
     let vigente = true;
-    invokeCommand('get_activos_by_user', { userId: user.id })
+    getActivosByUser({ userId: user.id })
       .then((lista) => {
         if (vigente) setActivos(lista ?? []);
       })

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import { crearActivo } from '../../lib/commands.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
 import { fechaHoy } from './options.js';
 import { activoCreado, camposActivoCompletos, formularioActivoVacio } from './logic.js';
@@ -25,7 +25,7 @@ export default function NewActivoModal({ open, onClose, onSave, user, reloadActi
     const fecha = fechaHoy();
     let id;
     try {
-      id = await invokeCommand('crear_activo', {
+      id = await crearActivo({
         name: form.name,
         type: form.type,
         category: form.category,

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import { editarAmenaza, eliminarAmenaza } from '../../lib/commands.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
 import { BotonesGuardar, BotonesVista, Linea } from '../common/FormFields.jsx';
 import { argumentosEditarAmenaza, copiaDeTrabajo, nombreActivo } from './logic.js';
@@ -32,7 +32,7 @@ export default function AmenazaDetailModal({ amenaza, activos = [], open, onClos
       return;
     }
     try {
-      await invokeCommand('editar_amenaza', argumentosEditarAmenaza(copia));
+      await editarAmenaza(argumentosEditarAmenaza(copia));
     } catch (err) {
       console.error('Error al guardar cambios:', err);
       alert('Error al guardar cambios');
@@ -49,7 +49,7 @@ export default function AmenazaDetailModal({ amenaza, activos = [], open, onClos
     }
     if (!window.confirm('¿Seguro que deseas eliminar esta amenaza?')) return;
     try {
-      await invokeCommand('eliminar_amenaza', { id: copia.id });
+      await eliminarAmenaza({ id: copia.id });
     } catch (err) {
       console.error('Error al eliminar amenaza:', err);
       alert('Error al eliminar la amenaza');

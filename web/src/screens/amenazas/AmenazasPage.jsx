@@ -1,6 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
 import { motion } from 'framer-motion';
-import { invokeCommand } from '../../lib/invokeCommand.js';
 import { Contador, Contadores, Encabezado, PanelLista } from '../common/ListLayout.jsx';
 import { exportarFilas, filtrarPorNombre } from '../activos/logic.js';
 import AmenazaTable from './AmenazaTable.jsx';
@@ -23,7 +22,7 @@ export default function AmenazasPage({ user, activos, reloadActivos }) {
       return;
     }
     // Loads are not cancelled; a result older than the latest load is dropped.
-    cargarAmenazas(activos, invokeCommand).then((lista) => {
+    cargarAmenazas(activos).then((lista) => {
       if (carga === cargaVigente.current) setAmenazas(lista);
     });
   }, [user, activos]);

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import { crearAmenaza, getActivosByUser } from '../../lib/commands.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
 import { BotonesGuardar, claseCampo } from '../common/FormFields.jsx';
 import Opciones from '../activos/OptionList.jsx';
@@ -24,7 +24,7 @@ export default function NewAmenazaModal({ user, open, onClose, onSave }) {
 
   useEffect(() => {
     if (!open || !user) return;
-    invokeCommand('get_activos_by_user', { userId: user.id })
+    getActivosByUser({ userId: user.id })
       .then((lista) => setActivosModal(lista ?? []))
       .catch((err) => console.error(err));
   }, [open, user]);
@@ -42,7 +42,7 @@ export default function NewAmenazaModal({ user, open, onClose, onSave }) {
     }
     let creada;
     try {
-      creada = await invokeCommand('crear_amenaza', argumentosCrearAmenaza(form));
+      creada = await crearAmenaza(argumentosCrearAmenaza(form));
     } catch (err) {
       console.error('Error al guardar amenaza:', err);
       alert('Error al guardar amenaza');

@@ -1,3 +1,4 @@
+import { comandosSobre } from '../../lib/commands.js';
 import { mapaEnVuelo } from '../../lib/inFlight.js';
 import { amenazasDigitales, amenazasFisicas, AMENAZA_PERSONALIZADA } from './options.js';
 
@@ -11,11 +12,12 @@ export function conCamposPagina(amenaza) {
 }
 
 // One query per asset, a bounded number in flight; a failed one contributes nothing. The result
-// keeps the order of the asset list.
+// keeps the order of the asset list. `invoke` replaces the shell's bridge (tests).
 export async function cargarAmenazas(activos, invoke, enVuelo = CONSULTAS_EN_VUELO) {
+  const { obtenerAmenazasPorActivo } = comandosSobre(invoke);
   const respuestas = await mapaEnVuelo(activos, enVuelo, (a) =>
     Promise.resolve()
-      .then(() => invoke('obtener_amenazas_por_activo', { assetId: a.id }))
+      .then(() => obtenerAmenazasPorActivo({ assetId: a.id }))
       .then((lista) => (lista ?? []).map(conCamposPagina))
       .catch(() => []),
   );

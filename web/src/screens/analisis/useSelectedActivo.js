@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import { getActivosByUser, obtenerAmenazasPorActivo } from '../../lib/commands.js';
 import { conIdNumerico, contarPaginas, paginaAnterior, siguientePagina } from './logic.js';
 
 // Asset list, selected asset, its threats and the picker's page: the state that the
@@ -20,7 +20,7 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
       return undefined;
     }
     let vigente = true;
-    invokeCommand('get_activos_by_user', { userId })
+    getActivosByUser({ userId })
       .then((lista) => {
         if (!vigente) return;
         const numerados = (lista ?? []).map(conIdNumerico);
@@ -43,7 +43,7 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
     setSelectedAmenaza(null);
     // A reply for an asset that is no longer selected is dropped.
     let vigente = true;
-    invokeCommand('obtener_amenazas_por_activo', { assetId: Number(selectedActivo) })
+    obtenerAmenazasPorActivo({ assetId: Number(selectedActivo) })
       .then((lista) => {
         if (!vigente) return;
         setAmenazas((lista ?? []).map((t) => preparar.current(t)));

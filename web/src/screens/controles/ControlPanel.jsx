@@ -1,6 +1,13 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { X } from 'lucide-react';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import {
+  actualizarEstadoControl,
+  agregarControlPersonalizado,
+  aplicarControl,
+  eliminarControlAplicado,
+  obtenerControlesAplicados,
+  obtenerControlesPorAmenaza,
+} from '../../lib/commands.js';
 import CustomControlForm from './CustomControlForm.jsx';
 import { controlesDisponibles, estadosControl, nivelesControl } from './logic.js';
 
@@ -28,8 +35,8 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
     setCargando(true);
     const threatId = Number(t.id);
     const [sugeridos, deLaAmenaza] = await Promise.allSettled([
-      invokeCommand('obtener_controles_por_amenaza', { threatId }),
-      invokeCommand('obtener_controles_aplicados', { threatId }),
+      obtenerControlesPorAmenaza({ threatId }),
+      obtenerControlesAplicados({ threatId }),
     ]);
     if (n !== peticion.current) return;
     if (sugeridos.status === 'rejected' || deLaAmenaza.status === 'rejected') {
@@ -49,10 +56,10 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
     cargar(amenaza);
   }, [amenaza, cargar]);
 
-  // One command; only when it succeeds, the panel's reload and then the screen's.
-  async function ejecutar(comando, args, mensaje, alTerminar) {
+  // One command (`enviar` sends it); only when it succeeds, the panel's reload and then the screen's.
+  async function ejecutar(enviar, mensaje, alTerminar) {
     try {
-      await invokeCommand(comando, args);
+      await enviar();
     } catch (err) {
       console.error(mensaje, err);
       return;
@@ -65,30 +72,29 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   function aplicar(control) {
     if (!amenaza || !activo) return;
     ejecutar(
-      'aplicar_control',
-      { controlId: control.id, threatId: amenaza.id, assetId: activo.id },
+      () => aplicarControl({ controlId: control.id, threatId: amenaza.id, assetId: activo.id }),
       'Error aplicando control:',
     );
   }
 
   function cambiarEstado(aplicado, status) {
-    ejecutar('actualizar_estado_control', { id: aplicado.id, status }, 'Error actualizando estado:');
+    ejecutar(() => actualizarEstadoControl({ id: aplicado.id, status }), 'Error actualizando estado:');
   }
 
   function eliminar(aplicado) {
-    ejecutar('eliminar_control_aplicado', { id: aplicado.id }, 'Error eliminando control:');
+    ejecutar(() => eliminarControlAplicado({ id: aplicado.id }), 'Error eliminando control:');
   }
 
   function agregarPersonalizado() {
     ejecutar(
-      'agregar_control_personalizado',
-      {
-        threatId: amenaza.id,
-        name: valores.name,
-        description: valores.description,
-        type: valores.type,
-        threatType: valores.threat_type,
-      },
+      () =>
+        agregarControlPersonalizado({
+          threatId: amenaza.id,
+          name: valores.name,
+          description: valores.description,
+          type: valores.type,
+          threatType: valores.threat_type,
+        }),
       'Error agregando control personalizado:',
       () => {
         setFormAbierto(false);

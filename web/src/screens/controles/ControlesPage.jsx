@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { calcularRiesgoCualitativo } from '../../lib/riskModel.js';
-import { invokeCommand } from '../../lib/invokeCommand.js';
 import ActivoCarousel from '../analisis/ActivoCarousel.jsx';
 import AmenazaList from '../analisis/AmenazaList.jsx';
 import { ACTIVOS_POR_PAGINA } from '../analisis/logic.js';
@@ -36,7 +35,7 @@ export default function ControlesPage({ user }) {
       return;
     }
     try {
-      const lista = await cargarControlesAplicados(amenazas, invokeCommand);
+      const lista = await cargarControlesAplicados(amenazas);
       if (n === cargaControles.current) setControles(lista);
     } catch (err) {
       console.error('Error cargando controles en padre:', err);

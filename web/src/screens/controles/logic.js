@@ -1,3 +1,5 @@
+import { comandosSobre } from '../../lib/commands.js';
+
 export const CLAVE_NIVEL = 'nivelReduccion';
 
 export const nivelesControl = [
@@ -54,11 +56,13 @@ export function unirControlesAplicados(listas) {
   return [...porId.values()];
 }
 
-// One threat after another: each query waits for the previous reply.
+// One threat after another: each query waits for the previous reply. `invoke` replaces the
+// shell's bridge (tests).
 export async function cargarControlesAplicados(amenazas, invoke) {
+  const { obtenerControlesAplicados } = comandosSobre(invoke);
   const listas = [];
   for (const t of amenazas) {
-    listas.push(await invoke('obtener_controles_aplicados', { threatId: Number(t.id) }));
+    listas.push(await obtenerControlesAplicados({ threatId: Number(t.id) }));
   }
   return unirControlesAplicados(listas);
 }

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { Activity, CircleCheckBig, Shield, TriangleAlert } from 'lucide-react';
 import StatCard from './StatCard.jsx';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import { obtenerResumenDashboard } from '../../lib/commands.js';
 
 const ceros = {
   total_activos: 0,
@@ -27,7 +27,7 @@ export default function DashboardStats({ user }) {
   useEffect(() => {
     if (!user) return undefined;
     let vigente = true;
-    invokeCommand('obtener_resumen_dashboard', { userId: user.id })
+    obtenerResumenDashboard({ userId: user.id })
       .then((resumen) => {
         console.log('Resumen recibido:', resumen);
         if (vigente) setStats(cifrasDe(resumen));

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { motion } from 'framer-motion';
 import { fadeInUp } from '../../lib/motion.js';
-import { invokeCommand } from '../../lib/invokeCommand.js';
+import { obtenerResumenDashboard } from '../../lib/commands.js';
 import DashboardStats from './DashboardStats.jsx';
 import RiskDistribution from './RiskDistribution.jsx';
 import QuickActions from './QuickActions.jsx';
@@ -15,7 +15,7 @@ export default function HomeDashboard({ user }) {
       return undefined;
     }
     let vigente = true;
-    invokeCommand('obtener_resumen_dashboard', { userId: user.id })
+    obtenerResumenDashboard({ userId: user.id })
       .then((resumen) => {
         console.log('✅ Resumen recibido:', resumen);
         if (vigente) setSummary(resumen);
