@@ -5,7 +5,7 @@ import ActivosPage from './screens/activos/ActivosPage.jsx';
 import AmenazasPage from './screens/amenazas/AmenazasPage.jsx';
 import AnalisisRiesgoPage from './screens/analisis/AnalisisRiesgoPage.jsx';
 import ControlesPage from './screens/controles/ControlesPage.jsx';
-import { getActivosByUser, loginUsuario } from './lib/commands.js';
+import { endSession, getActivosByUser } from './lib/commands.js';
 
 export default function RootView() {
   const [activeArea, setActiveArea] = useState('Home');
@@ -19,14 +19,13 @@ export default function RootView() {
   // logout must not refill the list of a logged-out page.
   const usuarioVigente = useRef(null);
 
-  // Logging out empties the list in the same render. The back end keeps the
-  // account of the last login until the next login attempt, so logging out
-  // makes one that matches no account the page can create: an empty e-mail.
+  // Logging out empties the list in the same render, and ends the back end's
+  // session too, so that the account's commands are refused from then on.
   const cambiarUsuario = useCallback((nuevo) => {
     usuarioVigente.current = nuevo;
     if (!nuevo) {
       setActivos([]);
-      loginUsuario({ email: '', password: '' }).catch(() => {});
+      endSession().catch(() => {});
     }
     setUser(nuevo);
   }, []);

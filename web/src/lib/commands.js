@@ -33,6 +33,9 @@ export function comandosSobre(invoke = invokeCommand) {
     obtenerResumenDashboard: ({ userId }) => invoke('obtener_resumen_dashboard', { userId }),
     agregarControlPersonalizado: ({ threatId, name, description, type, threatType }) =>
       invoke('agregar_control_personalizado', { threatId, name, description, type, threatType }),
+    // Not one of the eighteen: the shell's own end of the back end's session, which logs nobody
+    // in. Resolves with null.
+    endSession: () => invoke('plugin:session|end', {}),
   };
 }
 
@@ -55,4 +58,5 @@ export const {
   obtenerControlesPorAmenaza,
   obtenerResumenDashboard,
   agregarControlPersonalizado,
+  endSession,
 } = comandosSobre();

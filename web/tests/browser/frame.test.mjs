@@ -214,7 +214,7 @@ describe('page frame', () => {
     sinClave(consola, c.password);
 
     // The back end has logged the account out as well: its commands are refused.
-    const cierre = { command: 'login_usuario', args: { email: '', password: '' } };
+    const cierre = { command: 'plugin:session|end', args: {} };
     await esperar(async () => (await comandos()).some((x) => JSON.stringify(x) === JSON.stringify(cierre)));
     const rechazos = await page.evaluate(async (userId) => {
       const motivo = (p) => p.then(() => 'resolved', (e) => e);

@@ -155,8 +155,6 @@ describe('Controles screen', () => {
     assert.equal(await page.getByText('Controles para la amenaza:').count(), 0);
     assert.equal(await page.locator('div.cursor-pointer.rounded-lg').count(), 0);
     // The screen sends nothing; the only command is the frame's end of the back-end session.
-    assert.deepEqual((await comandos()).slice(n2), [
-      { command: 'login_usuario', args: { email: '', password: '' } },
-    ]);
+    assert.deepEqual((await comandos()).slice(n2), [{ command: 'plugin:session|end', args: {} }]);
   });
 });

@@ -50,6 +50,16 @@ describe('command layer', () => {
     expect(enviados).toEqual([[comando, JSON.stringify(esperado)]]);
   });
 
+  it('ends the session through the shell, with no command and no login', async () => {
+    const enviados = [];
+    const comandos = comandosSobre((c, a) => {
+      enviados.push([c, a]);
+      return Promise.resolve(null);
+    });
+    await expect(comandos.endSession()).resolves.toBeNull();
+    expect(enviados).toEqual([['plugin:session|end', {}]]);
+  });
+
   it('passes a rejection on as it came', async () => {
     const comandos = comandosSobre(() => Promise.reject('Acceso denegado'));
     await expect(comandos.getActivosByUser({ userId: 1 })).rejects.toBe('Acceso denegado');
