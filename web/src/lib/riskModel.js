@@ -1,20 +1,22 @@
 // Client-side risk model: the back end stores no risk value, so every level,
 // percentage and matrix cell the screens show is computed here. Pure functions;
 // any input gives a result.
+import { ALTO, BAJO, CRITICO, MEDIO } from './vocabulary.js';
 
+// The unaccented "Critico" weighs as the level word; any other spelling weighs 1.
 export const pesosNivel = {
-  Crítico: 4,
+  [CRITICO]: 4,
   Critico: 4,
-  Alto: 3,
-  Medio: 2,
-  Bajo: 1,
+  [ALTO]: 3,
+  [MEDIO]: 2,
+  [BAJO]: 1,
 };
 
 export const pesosRiesgo = {
-  Crítico: 1,
-  Alto: 0.75,
-  Medio: 0.5,
-  Bajo: 0.25,
+  [CRITICO]: 1,
+  [ALTO]: 0.75,
+  [MEDIO]: 0.5,
+  [BAJO]: 0.25,
 };
 
 // Nearest whole number, halves going up (Math.round rounds ties toward +∞).
@@ -31,14 +33,14 @@ function pesoDe(nivel) {
 }
 
 export function nivelDeProducto(producto) {
-  if (producto <= 3) return 'Bajo';
-  if (producto <= 6) return 'Medio';
-  if (producto <= 9) return 'Alto';
-  return 'Crítico';
+  if (producto <= 3) return BAJO;
+  if (producto <= 6) return MEDIO;
+  if (producto <= 9) return ALTO;
+  return CRITICO;
 }
 
 export function calcularRiesgoCualitativo(a, b) {
-  return nivelDeProducto(pesoDe(a ?? 'Bajo') * pesoDe(b ?? 'Bajo'));
+  return nivelDeProducto(pesoDe(a ?? BAJO) * pesoDe(b ?? BAJO));
 }
 
 export function calcularRiesgoMatriz(impacto, probabilidad) {
@@ -48,14 +50,14 @@ export function calcularRiesgoMatriz(impacto, probabilidad) {
 
 export function estiloNivel(nivel) {
   switch (nivel) {
-    case 'Crítico':
+    case CRITICO:
     case 'Critico':
       return { bg: 'bg-red-600', text: 'text-white' };
-    case 'Alto':
+    case ALTO:
       return { bg: 'bg-orange-500', text: 'text-white' };
-    case 'Medio':
+    case MEDIO:
       return { bg: 'bg-amber-500', text: 'text-zinc-900' };
-    case 'Bajo':
+    case BAJO:
       return { bg: 'bg-green-500', text: 'text-white' };
     default:
       return { bg: 'bg-zinc-500', text: 'text-white' };
@@ -82,8 +84,8 @@ export function calcularPorcentajeRiesgo(amenazas) {
   let suma = 0;
   for (const amenaza of amenazas) {
     const a = amenaza ?? {};
-    const frecuencia = a.frecuencia ?? 'Bajo';
-    const severidad = a.severity ?? 'Bajo';
+    const frecuencia = a.frecuencia ?? BAJO;
+    const severidad = a.severity ?? BAJO;
     const nivel = calcularRiesgoCualitativo(frecuencia, severidad);
     const peso = pesosRiesgo[nivel];
     console.log(
@@ -131,16 +133,16 @@ export function normalizarNivel(valor) {
     case 'critica':
     case 'crítico':
     case 'critico':
-      return 'Crítico';
+      return CRITICO;
     case 'alta':
     case 'alto':
-      return 'Alto';
+      return ALTO;
     case 'media':
     case 'medio':
-      return 'Medio';
+      return MEDIO;
     case 'baja':
     case 'bajo':
-      return 'Bajo';
+      return BAJO;
     default:
       return valor;
   }
@@ -168,11 +170,11 @@ export function nivelANumero(valor) {
 
 export function claseBadge(nivel) {
   switch (nivel) {
-    case 'Crítico':
+    case CRITICO:
       return 'bg-red-100 text-red-800 border-red-200';
-    case 'Alto':
+    case ALTO:
       return 'bg-yellow-100 text-yellow-800 border-yellow-200';
-    case 'Medio':
+    case MEDIO:
       return 'bg-blue-100 text-blue-800 border-blue-200';
     default:
       return 'bg-gray-100 text-gray-800 border-gray-200';

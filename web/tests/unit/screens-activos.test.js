@@ -9,20 +9,16 @@ import {
   FaShieldAlt,
   FaUsers,
 } from 'react-icons/fa';
-import {
-  categoriasActivo,
-  fechaHoy,
-  iconoPorNombre,
-  reglasIconoActivo,
-} from '../../src/screens/activos/options.js';
+import { categoriasActivo, fechaHoy } from '../../src/screens/activos/options.js';
+import { iconoPorNombre, reglasIconoActivo } from '../../src/screens/common/assetIcons.js';
 import {
   activoCreado,
   camposActivoCompletos,
   contarActivos,
   filasExportActivos,
-  filtrarPorNombre,
-  libroDeFilas,
 } from '../../src/screens/activos/logic.js';
+import { filtrarPorNombre } from '../../src/lib/nameFilter.js';
+import { libroDeFilas } from '../../src/lib/spreadsheet.js';
 
 const activo = (over) => ({
   id: 1,

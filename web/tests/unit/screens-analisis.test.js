@@ -2,14 +2,13 @@ import { describe, expect, it } from 'vitest';
 import {
   categoriaMostrada,
   contarPaginas,
-  coordenadasMatriz,
   indiceVisible,
   lineaTarjetaActivo,
-  modoMatriz,
   paginaAnterior,
   paginaDe,
   siguientePagina,
-} from '../../src/screens/analisis/logic.js';
+} from '../../src/screens/common/assetPicker.js';
+import { coordenadasMatriz, modoMatriz } from '../../src/screens/analisis/logic.js';
 import { tooltipCelda } from '../../src/screens/analisis/RiskMatrix.jsx';
 
 describe('carousel paging', () => {

@@ -3,13 +3,9 @@
 import { describe, expect, it } from 'vitest';
 import { normalizarNivel } from '../../src/lib/riskModel.js';
 import { formularioActivoVacio } from '../../src/screens/activos/logic.js';
-import {
-  categoriasActivo,
-  iconoPorNombre,
-  nivelesCriticidad,
-  reglasIconoActivo,
-  tiposActivo,
-} from '../../src/screens/activos/options.js';
+import { categoriasActivo, tiposActivo } from '../../src/screens/activos/options.js';
+import { nivelesCriticidad } from '../../src/lib/vocabulary.js';
+import { iconoPorNombre, reglasIconoActivo } from '../../src/screens/common/assetIcons.js';
 import { contarAmenazas } from '../../src/screens/amenazas/logic.js';
 import {
   AMENAZA_PERSONALIZADA,
@@ -18,7 +14,8 @@ import {
   opcionesFrecuencia,
   tiposAmenaza,
 } from '../../src/screens/amenazas/options.js';
-import { conIdNumerico, modoMatriz } from '../../src/screens/analisis/logic.js';
+import { conIdNumerico } from '../../src/screens/common/assetPicker.js';
+import { modoMatriz } from '../../src/screens/analisis/logic.js';
 import {
   cargarControlesAplicados,
   estadosControl,

@@ -1,5 +1,6 @@
+import { nivelesCriticidad } from '../../lib/vocabulary.js';
 import { CampoOpciones, claseCampo } from '../common/FormFields.jsx';
-import { categoriasActivo, nivelesCriticidad, tiposActivo } from './options.js';
+import { categoriasActivo, tiposActivo } from './options.js';
 
 // The fields of the new-asset and the edit form, closed by a read-only date line.
 // `campoTipo` is the key the type choice edits: "type" in the new form, "type_" in a record.

@@ -1,12 +1,15 @@
 import { useEffect, useState } from 'react';
 import { motion } from 'framer-motion';
 import { getActivosByUser } from '../../lib/commands.js';
+import { filtrarPorNombre } from '../../lib/nameFilter.js';
+import { exportarFilas } from '../../lib/spreadsheet.js';
 import { Contadores, Encabezado, PanelLista } from '../common/ListLayout.jsx';
+import { parchesDeLista } from '../common/listPatches.js';
 import ActivoStatCard from './ActivoStatCard.jsx';
 import ActivoTable from './ActivoTable.jsx';
 import NewActivoModal from './NewActivoModal.jsx';
 import ActivoDetailModal from './ActivoDetailModal.jsx';
-import { contarActivos, exportarFilas, filasExportActivos, filtrarPorNombre } from './logic.js';
+import { contarActivos, filasExportActivos } from './logic.js';
 
 export default function ActivosPage({ user, reloadActivos }) {
   const [busqueda, setBusqueda] = useState('');
@@ -46,15 +49,7 @@ export default function ActivosPage({ user, reloadActivos }) {
     setNuevoAbierto(false);
   }
 
-  function alEditar(guardado) {
-    setActivos((prev) => prev.map((a) => (a.id === guardado.id ? guardado : a)));
-    setDetalleAbierto(false);
-  }
-
-  function alEliminar(id) {
-    setActivos((prev) => prev.filter((a) => a.id !== id));
-    setDetalleAbierto(false);
-  }
+  const { alEditar, alEliminar } = parchesDeLista(setActivos, () => setDetalleAbierto(false));
 
   return (
     <motion.div initial="hidden" animate="visible" className="space-y-6">

@@ -1,5 +1,5 @@
+import { nivelesCriticidad } from '../../lib/vocabulary.js';
 import { CampoOpciones, claseCampo } from '../common/FormFields.jsx';
-import { nivelesCriticidad } from '../activos/options.js';
 import { opcionesFrecuencia, tiposAmenaza } from './options.js';
 
 // The editable fields of a threat, the same in the new-threat and the edit form.

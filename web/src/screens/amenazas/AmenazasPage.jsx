@@ -1,7 +1,9 @@
 import { useEffect, useRef, useState } from 'react';
 import { motion } from 'framer-motion';
+import { filtrarPorNombre } from '../../lib/nameFilter.js';
+import { exportarFilas } from '../../lib/spreadsheet.js';
 import { Contador, Contadores, Encabezado, PanelLista } from '../common/ListLayout.jsx';
-import { exportarFilas, filtrarPorNombre } from '../activos/logic.js';
+import { parchesDeLista } from '../common/listPatches.js';
 import AmenazaTable from './AmenazaTable.jsx';
 import NewAmenazaModal from './NewAmenazaModal.jsx';
 import AmenazaDetailModal from './AmenazaDetailModal.jsx';
@@ -41,15 +43,7 @@ export default function AmenazasPage({ user, activos, reloadActivos }) {
     if (reloadActivos) reloadActivos();
   }
 
-  function alEditar(guardada) {
-    setAmenazas((prev) => prev.map((t) => (t.id === guardada.id ? guardada : t)));
-    setDetalleAbierto(false);
-  }
-
-  function alEliminar(id) {
-    setAmenazas((prev) => prev.filter((t) => t.id !== id));
-    setDetalleAbierto(false);
-  }
+  const { alEditar, alEliminar } = parchesDeLista(setAmenazas, () => setDetalleAbierto(false));
 
   return (
     <motion.div initial="hidden" animate="visible" className="space-y-6">

@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { crearAmenaza, getActivosByUser } from '../../lib/commands.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
 import { BotonesGuardar, claseCampo } from '../common/FormFields.jsx';
-import Opciones from '../activos/OptionList.jsx';
+import Opciones from '../common/OptionList.jsx';
 import { AMENAZA_PERSONALIZADA } from './options.js';
 import { argumentosCrearAmenaza, conCamposPagina, nombresParaActivo } from './logic.js';
 import CamposAmenaza from './AmenazaFields.jsx';

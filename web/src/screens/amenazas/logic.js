@@ -1,5 +1,6 @@
 import { comandosSobre } from '../../lib/commands.js';
 import { mapaEnVuelo } from '../../lib/inFlight.js';
+import { ALTO, CRITICO } from '../../lib/vocabulary.js';
 import { amenazasDigitales, amenazasFisicas, AMENAZA_PERSONALIZADA } from './options.js';
 
 // Threat queries in flight at once during a load: enough to keep the back end busy, few enough
@@ -28,8 +29,8 @@ export function contarAmenazas(lista) {
   const amenazas = lista ?? [];
   return {
     total: amenazas.length,
-    criticas: amenazas.filter((t) => t.severity === 'Crítico').length,
-    emergentes: amenazas.filter((t) => t.severity === 'Alto').length,
+    criticas: amenazas.filter((t) => t.severity === CRITICO).length,
+    emergentes: amenazas.filter((t) => t.severity === ALTO).length,
     mitigadas: new Set(amenazas.map((t) => t.assetId)).size,
   };
 }

@@ -1,11 +1,13 @@
+import { ALTO, BAJO, CRITICO, MEDIO } from '../../lib/vocabulary.js';
+
 export const tiposAmenaza = ['Natural', 'Técnica', 'Humana', 'Accidental'];
 
 // The value is what is stored; the label is what the choice shows.
 export const opcionesFrecuencia = [
-  { value: 'Crítico', label: 'Crítico ≥ 1 vez al mes' },
-  { value: 'Alto', label: 'Alto 1 vez cada 2-6 meses' },
-  { value: 'Medio', label: 'Medio 1 vez al año' },
-  { value: 'Bajo', label: 'Bajo Cada 2-5 años' },
+  { value: CRITICO, label: 'Crítico ≥ 1 vez al mes' },
+  { value: ALTO, label: 'Alto 1 vez cada 2-6 meses' },
+  { value: MEDIO, label: 'Medio 1 vez al año' },
+  { value: BAJO, label: 'Bajo Cada 2-5 años' },
 ];
 
 export const AMENAZA_PERSONALIZADA = 'Personalizada...';

@@ -1,10 +1,9 @@
-import { calcularRiesgoCualitativo } from '../../lib/riskModel.js';
-import ActivoCarousel from './ActivoCarousel.jsx';
+import { CarruselDeSeleccion } from '../common/ActivoCarousel.jsx';
+import { ListaDeSeleccion } from '../common/AmenazaList.jsx';
+import { useActivoSeleccionado } from '../common/useSelectedActivo.js';
 import ActivoRiskCard from './ActivoRiskCard.jsx';
-import AmenazaList from './AmenazaList.jsx';
 import RiskMatrix from './RiskMatrix.jsx';
-import { ACTIVOS_POR_PAGINA, modoMatriz } from './logic.js';
-import { useActivoSeleccionado } from './useSelectedActivo.js';
+import { modoMatriz } from './logic.js';
 
 // The screen loads its own asset list; the root view's list is not used here.
 export default function AnalisisRiesgoPage({ user }) {
@@ -17,27 +16,13 @@ export default function AnalisisRiesgoPage({ user }) {
         <p className="mt-1 text-gray-400">Evaluación visual e interactiva de riesgos por activo</p>
       </div>
 
-      <ActivoCarousel
-        activos={s.activos}
-        selectedActivo={s.selectedActivo}
-        setSelectedActivo={s.setSelectedActivo}
-        carouselIndex={s.carouselIndex}
-        setCarouselIndex={s.setCarouselIndex}
-        itemsPerPage={ACTIVOS_POR_PAGINA}
-        nextPage={s.nextPage}
-        prevPage={s.prevPage}
-      />
+      <CarruselDeSeleccion seleccion={s} />
 
       {s.selectedActivo !== null && (
         <div className="grid grid-cols-1 gap-6 lg:grid-cols-2">
           <div className="space-y-6">
             <ActivoRiskCard activo={s.activo} amenazas={s.amenazas} />
-            <AmenazaList
-              amenazas={s.amenazas}
-              calcularRiesgoCualitativo={calcularRiesgoCualitativo}
-              onSelectAmenaza={s.setSelectedAmenaza}
-              amenazaSeleccionadaId={s.selectedAmenaza ? s.selectedAmenaza.id : null}
-            />
+            <ListaDeSeleccion seleccion={s} />
           </div>
           <RiskMatrix
             impacto={1}

@@ -1,7 +1,10 @@
+import NivelBadge from '../../components/NivelBadge.jsx';
 import { calcularRiesgoMatriz, estiloNivel, generarMatrizRiesgo } from '../../lib/riskModel.js';
+import { nivelesCriticidad } from '../../lib/vocabulary.js';
 import { coordenadasMatriz } from './logic.js';
 
-const leyenda = ['Bajo', 'Medio', 'Alto', 'Crítico'];
+// From the lowest level up.
+const leyenda = [...nivelesCriticidad].reverse();
 
 export function tooltipCelda(celda) {
   return `Impacto: ${celda.impacto}, Probabilidad: ${celda.probabilidad}, Riesgo: ${celda.riesgo} (${celda.nivel})`;
@@ -11,7 +14,6 @@ export default function RiskMatrix({ impacto, probabilidad, amenazaSeleccionada,
   const elegido = coordenadasMatriz(modo, amenazaSeleccionada, impacto, probabilidad);
   const matriz = generarMatrizRiesgo();
   const resultado = calcularRiesgoMatriz(elegido.impacto, elegido.probabilidad);
-  const estilo = estiloNivel(resultado.nivel);
 
   return (
     <div className="rounded-lg bg-[#1F2937] p-6 text-white shadow">
@@ -57,9 +59,7 @@ export default function RiskMatrix({ impacto, probabilidad, amenazaSeleccionada,
               ' = ' +
               resultado.riesgo}
           </p>
-          <span className={`mt-2 inline-block rounded-full px-3 py-0.5 text-xs font-semibold ${estilo.bg} ${estilo.text}`}>
-            {resultado.nivel}
-          </span>
+          <NivelBadge nivel={resultado.nivel} className="mt-2 inline-block" />
         </div>
         <div className="mt-4 grid grid-cols-4 gap-2 text-center text-xs">
           {leyenda.map((nivel) => (

@@ -1,5 +1,5 @@
 // Form pieces that the asset and threat modals share.
-import Opciones from '../activos/OptionList.jsx';
+import Opciones from './OptionList.jsx';
 
 export const claseCampo =
   'w-full rounded border border-zinc-600 bg-zinc-700 px-3 py-2 text-white placeholder-zinc-400 scheme-dark';

@@ -1,9 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { calcularRiesgoCualitativo } from '../../lib/riskModel.js';
-import ActivoCarousel from '../analisis/ActivoCarousel.jsx';
-import AmenazaList from '../analisis/AmenazaList.jsx';
-import { ACTIVOS_POR_PAGINA } from '../analisis/logic.js';
-import { useActivoSeleccionado } from '../analisis/useSelectedActivo.js';
+import { CarruselDeSeleccion } from '../common/ActivoCarousel.jsx';
+import { ListaDeSeleccion } from '../common/AmenazaList.jsx';
+import { useActivoSeleccionado } from '../common/useSelectedActivo.js';
 import ActivoResidualCard from './ActivoResidualCard.jsx';
 import ControlPanel from './ControlPanel.jsx';
 import {
@@ -60,27 +58,13 @@ export default function ControlesPage({ user }) {
         <p className="mt-1 text-gray-400">Gestión de activos y amenazas identificadas</p>
       </div>
 
-      <ActivoCarousel
-        activos={s.activos}
-        selectedActivo={s.selectedActivo}
-        setSelectedActivo={s.setSelectedActivo}
-        carouselIndex={s.carouselIndex}
-        setCarouselIndex={s.setCarouselIndex}
-        itemsPerPage={ACTIVOS_POR_PAGINA}
-        nextPage={s.nextPage}
-        prevPage={s.prevPage}
-      />
+      <CarruselDeSeleccion seleccion={s} />
 
       {s.selectedActivo !== null && (
         <div className="grid grid-cols-1 gap-6 lg:grid-cols-2">
           <div className="space-y-6">
             <ActivoResidualCard activo={s.activo} amenazas={s.amenazas} controles={controles} nivel={nivel} />
-            <AmenazaList
-              amenazas={s.amenazas}
-              calcularRiesgoCualitativo={calcularRiesgoCualitativo}
-              onSelectAmenaza={s.setSelectedAmenaza}
-              amenazaSeleccionadaId={s.selectedAmenaza ? s.selectedAmenaza.id : null}
-            />
+            <ListaDeSeleccion seleccion={s} />
           </div>
           {s.selectedAmenaza && (
             <ControlPanel

@@ -1,4 +1,5 @@
 import { comandosSobre } from '../../lib/commands.js';
+import { MEDIO } from '../../lib/vocabulary.js';
 
 export const CLAVE_NIVEL = 'nivelReduccion';
 
@@ -44,7 +45,7 @@ export function prepararAmenazaControl(t) {
   return {
     ...t,
     id: Number(t.id),
-    severity: t.severity ? t.severity : 'Medio',
+    severity: t.severity ? t.severity : MEDIO,
     frecuencia: t.frecuencia ? t.frecuencia : 'Baja',
   };
 }

@@ -1,10 +1,11 @@
 import { redondear } from '../../lib/riskModel.js';
+import { ALTO, BAJO, CRITICO, MEDIO } from '../../lib/vocabulary.js';
 
 export const filasDistribucion = [
-  { name: 'Crítico', key: 'critico', color: '#ef4444' },
-  { name: 'Alto', key: 'alto', color: '#f97316' },
-  { name: 'Medio', key: 'medio', color: '#3b82f6' },
-  { name: 'Bajo', key: 'bajo', color: '#10b981' },
+  { name: CRITICO, key: 'critico', color: '#ef4444' },
+  { name: ALTO, key: 'alto', color: '#f97316' },
+  { name: MEDIO, key: 'medio', color: '#3b82f6' },
+  { name: BAJO, key: 'bajo', color: '#10b981' },
 ];
 
 // Each row's share on its own, halves up; the four are not forced to sum 100.

@@ -1,14 +1,14 @@
 import { useState } from 'react';
 import { Search } from 'lucide-react';
 import { FaChevronLeft, FaChevronRight } from 'react-icons/fa';
-import { estiloNivel } from '../../lib/riskModel.js';
-import { iconoPorNombre } from '../activos/options.js';
-import { filtrarPorNombre } from '../activos/logic.js';
-import { ACTIVOS_POR_PAGINA, contarPaginas, indiceVisible, lineaTarjetaActivo, paginaDe } from './logic.js';
+import NivelBadge from '../../components/NivelBadge.jsx';
+import { filtrarPorNombre } from '../../lib/nameFilter.js';
+import { MEDIO } from '../../lib/vocabulary.js';
+import { iconoPorNombre } from './assetIcons.js';
+import { ACTIVOS_POR_PAGINA, contarPaginas, indiceVisible, lineaTarjetaActivo, paginaDe } from './assetPicker.js';
 
 function TarjetaActivo({ activo, seleccionado, onClick }) {
-  const criticidad = activo.criticality || 'Medio';
-  const estilo = estiloNivel(criticidad);
+  const criticidad = activo.criticality || MEDIO;
   return (
     <button
       type="button"
@@ -19,9 +19,7 @@ function TarjetaActivo({ activo, seleccionado, onClick }) {
     >
       {iconoPorNombre(activo.name)}
       <span className="font-semibold">{activo.name}</span>
-      <span className={`rounded-full px-3 py-0.5 text-xs font-semibold ${estilo.bg} ${estilo.text}`}>
-        {criticidad}
-      </span>
+      <NivelBadge nivel={criticidad} />
       <span className="text-xs text-gray-400">{lineaTarjetaActivo(activo)}</span>
     </button>
   );
@@ -112,5 +110,22 @@ export default function ActivoCarousel({
         </div>
       )}
     </div>
+  );
+}
+
+// The carousel over the state of `useActivoSeleccionado`, as the risk-analysis and controls
+// screens show it.
+export function CarruselDeSeleccion({ seleccion: s }) {
+  return (
+    <ActivoCarousel
+      activos={s.activos}
+      selectedActivo={s.selectedActivo}
+      setSelectedActivo={s.setSelectedActivo}
+      carouselIndex={s.carouselIndex}
+      setCarouselIndex={s.setCarouselIndex}
+      itemsPerPage={ACTIVOS_POR_PAGINA}
+      nextPage={s.nextPage}
+      prevPage={s.prevPage}
+    />
   );
 }

@@ -1,4 +1,5 @@
-import { estiloNivel, normalizarNivel } from '../../lib/riskModel.js';
+import NivelBadge from '../../components/NivelBadge.jsx';
+import { calcularRiesgoCualitativo as calcularRiesgo, normalizarNivel } from '../../lib/riskModel.js';
 
 export default function AmenazaList({ amenazas, calcularRiesgoCualitativo, onSelectAmenaza, amenazaSeleccionadaId }) {
   const lista = amenazas ?? [];
@@ -8,7 +9,6 @@ export default function AmenazaList({ amenazas, calcularRiesgoCualitativo, onSel
       <div className="space-y-3">
         {lista.map((t) => {
           const nivel = calcularRiesgoCualitativo(normalizarNivel(t.severity), normalizarNivel(t.frecuencia));
-          const estilo = estiloNivel(nivel);
           const seleccionada = t.id === amenazaSeleccionadaId;
           return (
             <div
@@ -31,11 +31,7 @@ export default function AmenazaList({ amenazas, calcularRiesgoCualitativo, onSel
                     )}
                     <div className="text-right">
                       <p className="text-xs text-gray-400">🔍 Análisis Cualitativo</p>
-                      <span
-                        className={`inline-block rounded-full px-3 py-0.5 text-xs font-semibold ${estilo.bg} ${estilo.text}`}
-                      >
-                        {nivel}
-                      </span>
+                      <NivelBadge nivel={nivel} className="inline-block" />
                     </div>
                   </div>
                 </div>
@@ -45,5 +41,17 @@ export default function AmenazaList({ amenazas, calcularRiesgoCualitativo, onSel
         })}
       </div>
     </div>
+  );
+}
+
+// The list over the state of `useActivoSeleccionado`, the selected threat ringed.
+export function ListaDeSeleccion({ seleccion: s }) {
+  return (
+    <AmenazaList
+      amenazas={s.amenazas}
+      calcularRiesgoCualitativo={calcularRiesgo}
+      onSelectAmenaza={s.setSelectedAmenaza}
+      amenazaSeleccionadaId={s.selectedAmenaza ? s.selectedAmenaza.id : null}
+    />
   );
 }
