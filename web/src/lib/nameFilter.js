@@ -2,5 +2,9 @@
 // letter case aside.
 export function filtrarPorNombre(lista, texto) {
   const buscado = String(texto ?? '').toLowerCase();
-  return (lista ?? []).filter((r) => String(r.name ?? '').toLowerCase().includes(buscado));
+  return (lista ?? []).filter((r) =>
+    String(r.name ?? '')
+      .toLowerCase()
+      .includes(buscado),
+  );
 }

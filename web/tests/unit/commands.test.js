@@ -24,7 +24,11 @@ const tabla = [
   ['eliminarControlAplicado', 'eliminar_control_aplicado', ['id']],
   ['obtenerControlesPorAmenaza', 'obtener_controles_por_amenaza', ['threatId']],
   ['obtenerResumenDashboard', 'obtener_resumen_dashboard', ['userId']],
-  ['agregarControlPersonalizado', 'agregar_control_personalizado', ['threatId', 'name', 'description', 'type', 'threatType']],
+  [
+    'agregarControlPersonalizado',
+    'agregar_control_personalizado',
+    ['threatId', 'name', 'description', 'type', 'threatType'],
+  ],
 ];
 
 describe('command layer', () => {
