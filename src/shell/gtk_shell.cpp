@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "shell/bridge_script.h"
 #include "shell/shell.h"
 
 namespace corvantis::shell {
@@ -19,79 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The bridge's channel lives in a script world of its own, which only the bridge script below runs
-// in, and only in the top frame of the program's own pages: a frame, or a page of any other
+// The bridge's channel lives in a script world of its own, which only the bridge's world script
+// runs in, and only in the top frame of the program's own pages: a frame, or a page of any other
 // origin, cannot post to it. The page's own world, which every frame shares, gets a channel that
 // refuses every message, so that a frame trying it learns no more than the ACL text.
 constexpr const char* kBridgeWorld = "corvantis-bridge";
 constexpr const char* kBridgeChannel = "bridge";
 constexpr const char* kRefusingChannel = "corvantis";
-
-// Runs in the bridge's world. Calls and answers cross to the page's world as DOM events on the top
-// window carrying "ID:TEXT" strings: a frame of another origin cannot reach that window.
-constexpr const char* kBridgeWorldScript = R"JS((() => {
-  if (window !== window.top || location.protocol !== 'corvantis:' || location.host !== 'app') return;
-  const channel = window.webkit.messageHandlers.bridge;
-  window.addEventListener('corvantis:call', (event) => {
-    const call = typeof event.detail === 'string' ? event.detail : '';
-    const cut = call.indexOf(':');
-    if (cut < 1) return;
-    const id = call.slice(0, cut);
-    const answer = (text) =>
-      window.dispatchEvent(new CustomEvent('corvantis:answer', { detail: id + ':' + text }));
-    channel.postMessage(call.slice(cut + 1)).then(
-      (text) => answer(typeof text === 'string' ? text : 'E' + String(text)),
-      (error) => answer('E' + String(error && error.message ? error.message : error)));
-  });
-})();)JS";
-
-// Placed in the page's global scope before any page script runs. Replies travel as one string:
-// "R" + reply JSON, or "E" + error text, so the page sees the error text itself as the rejection.
-constexpr const char* kBridgeScript = R"JS((() => {
-  const send = EventTarget.prototype.dispatchEvent.bind(window);
-  const Call = CustomEvent;
-  const pending = new Map();
-  let last = 0;
-  window.addEventListener('corvantis:answer', (event) => {
-    const text = typeof event.detail === 'string' ? event.detail : '';
-    const cut = text.indexOf(':');
-    const id = Number(text.slice(0, cut));
-    const settle = pending.get(id);
-    if (cut < 1 || !settle) return;
-    pending.delete(id);
-    settle(text.slice(cut + 1));
-  });
-  const post = (message) => new Promise((settle) => {
-    const id = ++last;
-    pending.set(id, settle);
-    send(new Call('corvantis:call', { detail: id + ':' + message }));
-  });
-  const payload = (args) => {
-    if (args instanceof ArrayBuffer) return { bytes: Array.from(new Uint8Array(args)) };
-    if (ArrayBuffer.isView(args)) {
-      return { bytes: Array.from(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)) };
-    }
-    return { args: args === undefined ? {} : args };
-  };
-  const invoke = (command, args, options) => {
-    let message;
-    try {
-      message = JSON.stringify(Object.assign({ command: String(command) }, payload(args)));
-    } catch (error) {
-      return Promise.reject(String(error));
-    }
-    return post(message).then((answer) => {
-      if (answer[0] === 'R') return JSON.parse(answer.slice(1));
-      throw answer.slice(1);
-    });
-  };
-  Object.defineProperty(window, '__CORVANTIS__', {
-    value: Object.freeze({ invoke }),
-    enumerable: false,
-    configurable: false,
-    writable: false,
-  });
-})();)JS";
 
 struct WindowState {
   Application::Impl* app = nullptr;
@@ -507,12 +442,13 @@ void Application::Impl::create_window(const WindowConfig& config) {
   const std::string allow = std::string(kAppOrigin) + "/*";
   const char* allow_list[] = {allow.c_str(), nullptr};
   WebKitUserScript* world_script = webkit_user_script_new_for_world(
-      kBridgeWorldScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      std::string(bridge_world_script()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow_list, nullptr);
   webkit_user_content_manager_add_script(content, world_script);
   webkit_user_script_unref(world_script);
   WebKitUserScript* bridge =
-      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(std::string(bridge_script(BridgeTransport::window)).c_str(),
+                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(content, bridge);
   webkit_user_script_unref(bridge);
