@@ -70,7 +70,7 @@ std::string Application::Impl::answer_message(WindowState& window, const std::st
   const std::string& name = command.name;
   // Only the application's own pages may talk to it; anything else is a sender the grant does
   // not name.
-  const auto origin = origin_of(webkit_web_view_get_uri(window.view));
+  const auto origin = sender_of(webkit_web_view_get_uri(window.view));
 
   CommandReply reply;
   if (is_builtin_command(name)) {
@@ -106,6 +106,11 @@ Builder& Builder::on_page_load(PageLoadHook hook) {
   return *this;
 }
 
+Builder& Builder::on_session_end(SessionEndHook hook) {
+  session_end_hook_ = std::move(hook);
+  return *this;
+}
+
 Builder& Builder::automation(bool allowed) {
   automation_ = allowed;
   return *this;
@@ -128,6 +133,7 @@ std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext
   impl->hook = std::move(hook_);
   impl->dispatcher = std::move(dispatcher_);
   impl->page_load_hook = std::move(page_load_hook_);
+  impl->session_end_hook = std::move(session_end_hook_);
   impl->automation = automation_;
   auto app = std::unique_ptr<Application>(new Application(std::move(impl)));
   app->impl_->owner = app.get();

@@ -35,6 +35,12 @@ const std::map<std::string, Builtin>& builtins() {
          for (auto& w : app.windows) gtk_widget_show(GTK_WIDGET(w->window));
          return reply_json(nullptr);
        }},
+      // Logs the back end out without a login: what a fresh load of the page does.
+      {"plugin:session|end",
+       [](auto& app, auto&, auto&) {
+         if (app.session_end_hook) app.session_end_hook(*app.registry);
+         return reply_json(nullptr);
+       }},
       {"plugin:window|title",
        [](auto&, auto& w, auto&) {
          const char* title = gtk_window_get_title(w.window);

@@ -36,14 +36,16 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
     const std::string type(content_type_for(path));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     webkit_uri_scheme_response_set_content_type(response, type.c_str());
-    if (const auto& policy = app->context.config.security.csp; policy && type == "text/html") {
-      SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-      soup_message_headers_append(headers, "Content-Security-Policy", policy->c_str());
-      webkit_uri_scheme_response_set_http_headers(response, headers);
-    }
   } else {
     webkit_uri_scheme_response_set_status(response, 404, "Not Found");
     webkit_uri_scheme_response_set_content_type(response, "text/plain");
+  }
+  // Every response, errors included: a document the view shows in place of the page runs no
+  // inline script or eval either.
+  if (const auto& policy = app->context.config.security.csp) {
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Security-Policy", policy->c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
   }
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);

@@ -66,8 +66,11 @@ WebKitUserContentManager* bridge_content_manager(WindowState& window) {
                                                                          nullptr);
   g_signal_connect(content, (signal + kRefusingChannel).c_str(), G_CALLBACK(on_refused_message),
                    nullptr);
-  const std::string allow = std::string(kAppOrigin) + "/*";
-  const char* allow_list[] = {allow.c_str(), nullptr};
+  // The page alone: the origin's root and "/index.html". The scripts check again, and the
+  // application answers no other document (sender_of).
+  const std::string root = std::string(kAppOrigin) + "/";
+  const std::string index = std::string(kAppOrigin) + "/index.html";
+  const char* allow_list[] = {root.c_str(), index.c_str(), nullptr};
   WebKitUserScript* world_script = webkit_user_script_new_for_world(
       std::string(bridge_world_script()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow_list, nullptr);

@@ -25,6 +25,7 @@ struct Application::Impl {
   SetupHook hook;
   Dispatcher dispatcher;
   PageLoadHook page_load_hook;
+  SessionEndHook session_end_hook;
   std::unique_ptr<StateRegistry> registry = std::make_unique<StateRegistry>();
   PathResolver resolver;
   WebKitWebContext* web_context = nullptr;
@@ -49,6 +50,12 @@ struct Application::Impl {
 // A page without an address is no page of the application's own.
 inline ExecutionContext origin_of(const char* uri) {
   return uri != nullptr ? context_of_page(uri) : ExecutionContext::remote;
+}
+
+// Who sent a bridge message: only the program's page itself counts as local; another document of
+// the origin (an error response, say) is refused like a page from elsewhere.
+inline ExecutionContext sender_of(const char* uri) {
+  return uri != nullptr && is_app_page(uri) ? ExecutionContext::local : ExecutionContext::remote;
 }
 
 }  // namespace corvantis::shell

@@ -1,7 +1,7 @@
 // Test program on the real shell: serves the bridge test page, answers its commands, and checks
 // the outcomes the page reports. Exit status 0 when every check passed.
 //
-// usage: bridge_host first|second|policy|reload
+// usage: bridge_host first|second|policy|logout|reload|elsewhere
 
 #include <glib.h>
 
@@ -89,6 +89,26 @@ void check(const json& r) {
             {"frame", "no document"},
             {"blobFrame", true},
             {"inline", true}});
+  } else if (phase == "logout") {
+    const json denied = {{"rejected", "Acceso denegado"}, {"type", "string"}};
+    expect(r, "loggedIn", {{"resolved", json::array()}});
+    expect(r, "end", {{"resolved", nullptr}});
+    expect(r, "assets", denied);
+    expect(r, "emptyAccount", denied);
+    expect(r, "open", {{"resolved", json::array()}});
+  } else if (phase == "elsewhere") {
+    const std::string refused = "ECommand echo not allowed by ACL";
+    expect(r, "otra",
+           {{"bridge", "undefined"},
+            {"call", "no answer"},
+            {"direct", refused},
+            {"sessionEnd", "ECommand plugin:session|end not allowed by ACL"},
+            {"evalRan", false}});
+    expect(r, "policy",
+           {{"/index.html", {200, true}},
+            {"/otra.html", {200, true}},
+            {"/assets/otra.js", {200, true}},
+            {"/nada", {404, true}}});
   } else {
     expect(r, "before", {{"resolved", json::array()}});
     const json denied = {{"rejected", "Acceso denegado"}, {"type", "string"}};
@@ -100,7 +120,7 @@ void check(const json& r) {
 // The page is shown once: a download is no page load. (The reload phase keeps the program's
 // own page-load hook.)
 void check_page_loads() {
-  if (phase == "reload") return;
+  if (phase == "reload" || phase == "logout" || phase == "elsewhere") return;
   const int expected = 1;
   if (page_loads != expected) {
     ++failures;
@@ -140,7 +160,8 @@ std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& regi
     return CommandReply::resolve("null");
   }
   // The reload phase runs the program's own commands on a database of its own.
-  if (phase == "reload") return corvantis::commands::dispatch_command(registry, command);
+  if (phase == "reload" || phase == "logout")
+    return corvantis::commands::dispatch_command(registry, command);
   return std::nullopt;
 }
 
@@ -148,7 +169,7 @@ std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& regi
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: bridge_host first|second|policy|reload\n";
+    std::cerr << "usage: bridge_host first|second|policy|logout|reload|elsewhere\n";
     return 2;
   }
   phase = argv[1];
@@ -168,22 +189,22 @@ int main(int argc, char** argv) {
   context.package.name = "Corvantis";
   context.package.version = *corvantis::shell::parse_semver("0.1.0");
 
-  if (phase == "policy") {
+  if (phase == "policy" || phase == "elsewhere") {
     context.config.security.csp =
         corvantis::shell::content_security_policy(context.assets.csp_hashes("/index.html"));
   }
 
-  // The reload phase takes the program's own builder (setup hook, session end on page loads).
-  auto builder = phase == "reload" ? corvantis::app::application_builder()
-                                   : corvantis::shell::Builder::default_builder();
-  if (phase != "reload") {
+  // The reload and logout phases take the program's own builder (setup hook, session ends).
+  const bool program = phase == "reload" || phase == "logout";
+  auto builder = program ? corvantis::app::application_builder()
+                         : corvantis::shell::Builder::default_builder();
+  if (!program) {
     builder.setup([](corvantis::shell::AppHandle& app) {
       app.state().manage(HookMark{"registrado por el gancho"});
     });
   }
   builder.invoke_handler(dispatch);
-  if (phase != "reload")
-    builder.on_page_load([](corvantis::shell::StateRegistry&) { ++page_loads; });
+  if (!program) builder.on_page_load([](corvantis::shell::StateRegistry&) { ++page_loads; });
   auto built = builder.build(std::move(context));
   if (auto* error = std::get_if<corvantis::shell::ShellError>(&built)) {
     std::cerr << error->message << "\n";
