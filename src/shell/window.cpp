@@ -82,6 +82,8 @@ void create_window(Application::Impl& app, const WindowConfig& config) {
   WebKitUserContentManager* content = bridge_content_manager(*w);
 
   WebKitSettings* settings = webkit_settings_new();
+  // No inspector, whatever the environment says.
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_enable_javascript(settings, config.javascript_enabled);
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
 
