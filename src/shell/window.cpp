@@ -42,6 +42,37 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   if (--app->open_windows == 0) gtk_main_quit();
 }
 
+void on_dialog_response(GtkDialog* box, gint response, gpointer data) {
+  auto* dialog = static_cast<WebKitScriptDialog*>(data);
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, response == GTK_RESPONSE_OK);
+  }
+  webkit_script_dialog_close(dialog);
+  webkit_script_dialog_unref(dialog);
+  gtk_widget_destroy(GTK_WIDGET(box));
+}
+
+// The page's alert and confirm as the program's own dialogs: its title and Spanish buttons,
+// modal to the window. Under a WebDriver they stay WebKit's, whose alert endpoints answer them.
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+  auto* w = static_cast<WindowState*>(data);
+  const auto type = webkit_script_dialog_get_dialog_type(dialog);
+  const bool confirm = type == WEBKIT_SCRIPT_DIALOG_CONFIRM;
+  if (w->app->automation || !(confirm || type == WEBKIT_SCRIPT_DIALOG_ALERT)) return FALSE;
+  GtkWidget* box = gtk_message_dialog_new(
+      w->window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      confirm ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s",
+      webkit_script_dialog_get_message(dialog));
+  gtk_window_set_title(GTK_WINDOW(box), w->config.title.c_str());
+  if (confirm) gtk_dialog_add_button(GTK_DIALOG(box), "Cancelar", GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(box), "Aceptar", GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  webkit_script_dialog_ref(dialog);
+  g_signal_connect(box, "response", G_CALLBACK(on_dialog_response), dialog);
+  gtk_widget_show(box);
+  return TRUE;
+}
+
 }  // namespace
 
 void create_window(Application::Impl& app, const WindowConfig& config) {
@@ -95,6 +126,7 @@ void create_window(Application::Impl& app, const WindowConfig& config) {
   apply_navigation_policy(w->view);
   g_signal_connect(w->view, "key-press-event", G_CALLBACK(on_key_press), w);
   g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
+  g_signal_connect(w->view, "script-dialog", G_CALLBACK(on_script_dialog), w);
   gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
   g_signal_connect(w->window, "destroy", G_CALLBACK(on_window_destroy), &app);
   ++app.open_windows;

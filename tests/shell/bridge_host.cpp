@@ -4,7 +4,9 @@
 // usage: bridge_host first|second|policy|logout|reload|elsewhere
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +31,7 @@ struct HookMark {
 };
 
 std::string phase;
+json dialogs = json::array();
 int failures = 0;
 int page_loads = 0;
 
@@ -60,7 +63,16 @@ void check(const json& r) {
     expect(r, "name", {{"resolved", "Corvantis"}});
     expect(r, "state", {{"resolved", "registrado por el gancho"}});
     expect(r, "bridgeKeys", {"invoke"});
+    expect(r, "alert", true);
     expect(r, "confirm", true);
+    // What the user saw: the program's own dialogs, modal to its window.
+    const json alert = {{"title", "Corvantis"}, {"text", "Aviso: ñ <b>\"x\"</b>"},
+                        {"ok", "Aceptar"},      {"cancel", nullptr},
+                        {"modal", true},        {"over", "Corvantis"}};
+    json confirm = alert;
+    confirm["text"] = "¿Continuar?";
+    confirm["cancel"] = "Cancelar";
+    expect({{"dialogs", dialogs}}, "dialogs", {alert, confirm});
     const std::string malformed = "Emalformed command message";
     expect(r, "raw", {malformed, malformed, malformed});
     expect(r, "afterRaw", {{"resolved", {{"sigue", true}}}});
@@ -167,6 +179,36 @@ std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& regi
 
 }  // namespace
 
+json label_of(GtkDialog* dialog, int response) {
+  GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+  return button != nullptr ? json(gtk_button_get_label(GTK_BUTTON(button))) : json();
+}
+
+// Notes each message dialog once, as it is shown: its title, text, buttons and parent.
+gboolean note_dialogs(gpointer) {
+  static std::vector<GtkWidget*> seen;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* at = toplevels; at != nullptr; at = at->next) {
+    auto* widget = GTK_WIDGET(at->data);
+    if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget)) continue;
+    if (std::find(seen.begin(), seen.end(), widget) != seen.end()) continue;
+    seen.push_back(widget);
+    gchar* text = nullptr;
+    g_object_get(widget, "text", &text, nullptr);
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(widget));
+    const char* title = gtk_window_get_title(GTK_WINDOW(widget));
+    dialogs.push_back({{"title", title ? title : ""},
+                       {"text", text ? text : ""},
+                       {"ok", label_of(GTK_DIALOG(widget), GTK_RESPONSE_OK)},
+                       {"cancel", label_of(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL)},
+                       {"modal", static_cast<bool>(gtk_window_get_modal(GTK_WINDOW(widget)))},
+                       {"over", parent ? gtk_window_get_title(parent) : ""}});
+    g_free(text);
+  }
+  g_list_free(toplevels);
+  return G_SOURCE_CONTINUE;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: bridge_host first|second|policy|logout|reload|elsewhere\n";
@@ -210,5 +252,6 @@ int main(int argc, char** argv) {
     std::cerr << error->message << "\n";
     return 1;
   }
+  if (phase == "first") g_timeout_add(50, note_dialogs, nullptr);
   std::get<std::unique_ptr<corvantis::shell::Application>>(built)->run();
 }

@@ -15,12 +15,13 @@ printf 'previo' >"$HOME/Downloads/prueba.txt"
 run_phase() {
   "$host" "$1" >"$tmp/$1.out" 2>"$tmp/$1.err" &
   local pid=$! answered=0
-  # The first phase shows a confirm dialog: answer it with Return once the window is there.
+  # The first phase shows an alert and a confirm: answer each with Return, as a user would, in the
+  # newest window of that title (the dialog, once it is there).
   for _ in $(seq 1 60); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.5
     if [ "$1" = first ] && [ $answered -lt 6 ]; then
-      wid=$(xdotool search --onlyvisible --name '^Corvantis$' 2>/dev/null | head -1)
+      wid=$(xdotool search --onlyvisible --name '^Corvantis$' 2>/dev/null | tail -1)
       if [ -n "$wid" ]; then
         sleep 1
         xdotool windowfocus --sync "$wid" key Return 2>/dev/null && answered=$((answered + 1))

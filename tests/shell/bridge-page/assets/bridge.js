@@ -217,6 +217,7 @@ async function main() {
     results.frames = await frames(10000);
     localStorage.setItem('nivelReduccion', '42');
     download('prueba.txt', 'hola');
+    results.alert = window.alert('Aviso: ñ <b>"x"</b>') === undefined;
     results.confirm = window.confirm('¿Continuar?');
   } else if (phase === 'second') {
     results.stored = localStorage.getItem('nivelReduccion');
