@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/automation.h"
 #include "shell/policy.h"
 #include "shell/scripts.h"
 
@@ -127,6 +128,7 @@ void create_window(Application::Impl& app, const WindowConfig& config) {
   g_signal_connect(w->view, "key-press-event", G_CALLBACK(on_key_press), w);
   g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
   g_signal_connect(w->view, "script-dialog", G_CALLBACK(on_script_dialog), w);
+  if (app.automation) follow_automation(*w);
   gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
   g_signal_connect(w->window, "destroy", G_CALLBACK(on_window_destroy), &app);
   ++app.open_windows;
