@@ -12,8 +12,8 @@ constexpr std::string_view kAuthors = "you";
 constexpr std::string_view kDescription = "Registro de riesgos de seguridad de la información";
 constexpr std::string_view kPackageName = "corvantis";
 
-// Built-in commands per plugin in its "default" set: the read-only queries. Setters, closing
-// and hiding stay outside, so the page cannot call them.
+// Built-in commands per plugin in its "default" set: the read-only queries and the end of the
+// session. Setters, closing and hiding stay outside, so the page cannot call them.
 struct DefaultSet {
   const char* manifest;
   std::vector<const char*> commands;
@@ -32,6 +32,8 @@ const std::vector<DefaultSet>& default_sets() {
       {"core:resources", {}},
       {"core:menu", {}},
       {"core:tray", {}},
+      // The page's logout: ends the back end's session without a login.
+      {"core:session", {"end"}},
   };
   return sets;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -80,12 +81,28 @@ bool automation_requested(int argc, char** argv) {
   return false;
 }
 
+namespace {
+
+// WebKit opens a remote inspector (and so remote control of the page) on the address these name.
+// Only a WebDriver, which starts the program with --automation, may have one; anywhere else they
+// are dropped before any thread starts and before GTK and WebKit read the environment.
+constexpr const char* kRemoteControlVariables[] = {"WEBKIT_INSPECTOR_SERVER",
+                                                   "WEBKIT_INSPECTOR_HTTP_SERVER"};
+
+void refuse_remote_control() {
+  for (const char* name : kRemoteControlVariables) unsetenv(name);
+}
+
+}  // namespace
+
 int program_entry(int argc, char** argv) {
+  const bool automation = automation_requested(argc, argv);
+  if (!automation) refuse_remote_control();
   platform::keep_reply_memory();
   // A console that went away must not end the program: such writes are dropped.
   std::signal(SIGPIPE, SIG_IGN);
   hold_standard_streams();
-  run_application(automation_requested(argc, argv));
+  run_application(automation);
 }
 
 }  // namespace corvantis::app

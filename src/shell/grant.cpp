@@ -67,6 +67,13 @@ ExecutionContext context_of_page(std::string_view uri) {
              : ExecutionContext::remote;
 }
 
+bool is_app_page(std::string_view uri) {
+  if (!uri.starts_with(kAppOrigin)) return false;
+  auto path = uri.substr(kAppOrigin.size());
+  path = path.substr(0, path.find_first_of("?#"));
+  return path.empty() || path == "/" || path == "/index.html";
+}
+
 std::optional<std::string> check_builtin_access(const ResolvedGrant& grant,
                                                 std::string_view command,
                                                 std::string_view window_label,

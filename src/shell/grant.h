@@ -63,6 +63,10 @@ inline std::string command_not_allowed_text(std::string_view name) {
   return "Command " + std::string(name) + " not allowed by ACL";
 }
 
+// True only for the program's page itself: the origin's root or "/index.html", with any query or
+// fragment. Other documents of the origin (an error response, another file) are not the page.
+bool is_app_page(std::string_view uri);
+
 // No value when the grant lets window `window_label` in `context` run the built-in `command`;
 // otherwise the rejection text.
 std::optional<std::string> check_builtin_access(const ResolvedGrant& grant,

@@ -23,6 +23,9 @@ class Application;
 // navigation), with the application's state.
 using PageLoadHook = std::function<void(StateRegistry&)>;
 
+// Called on the main thread when the page ends its session (the built-in "plugin:session|end").
+using SessionEndHook = std::function<void(StateRegistry&)>;
+
 class Builder {
  public:
   static Builder default_builder() { return Builder(); }
@@ -30,6 +33,7 @@ class Builder {
   Builder& setup(SetupHook hook);
   Builder& invoke_handler(Dispatcher dispatcher);
   Builder& on_page_load(PageLoadHook hook);
+  Builder& on_session_end(SessionEndHook hook);
   // Lets a WebDriver take over the window's web view (tests only); off unless asked for.
   Builder& automation(bool allowed);
   // Fails when the display cannot be opened or the configuration cannot be shown.
@@ -39,6 +43,7 @@ class Builder {
   SetupHook hook_;
   Dispatcher dispatcher_;
   PageLoadHook page_load_hook_;
+  SessionEndHook session_end_hook_;
   bool automation_ = false;
 };
 

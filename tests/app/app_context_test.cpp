@@ -57,7 +57,8 @@ TEST(AppContext, GrantCoversReadOnlyBuiltinsOfTheMainWindow) {
     EXPECT_EQ(entries[0].windows[0].text(), "main");
     EXPECT_EQ(entries[0].context, shell::ExecutionContext::local);
   }
-  for (const char* allowed : {"plugin:window|title", "plugin:app|name", "plugin:app|version"}) {
+  for (const char* allowed :
+       {"plugin:window|title", "plugin:app|name", "plugin:app|version", "plugin:session|end"}) {
     EXPECT_FALSE(
         shell::check_builtin_access(grant, allowed, "main", shell::ExecutionContext::local))
         << allowed;
@@ -69,9 +70,15 @@ TEST(AppContext, GrantCoversReadOnlyBuiltinsOfTheMainWindow) {
   }
   std::vector<std::string> names;
   for (const auto& m : access->manifests) names.push_back(m.name);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "core", "core:path", "core:event", "core:window", "core:webview", "core:app",
-                       "core:image", "core:resources", "core:menu", "core:tray", "fs", "log"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"core", "core:path", "core:event", "core:window",
+                                      "core:webview", "core:app", "core:image", "core:resources",
+                                      "core:menu", "core:tray", "core:session", "fs", "log"}));
+  EXPECT_TRUE(shell::check_builtin_access(grant, "plugin:session|end", "main",
+                                          shell::ExecutionContext::remote))
+      << "the session's end is for the program's own page only";
+  EXPECT_TRUE(shell::check_builtin_access(grant, "plugin:session|end", "other",
+                                          shell::ExecutionContext::local));
 }
 
 TEST(DefaultIcon, SixteenSquareRgbaCyanChipOnTransparency) {

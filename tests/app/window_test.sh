@@ -142,5 +142,29 @@ if find_window; then
 else
   echo "FAIL no window when started without streams"; kill $pid; fail=1
 fi
+# Fourth start with WebKit's remote-inspector variables set, without --automation: nothing
+# listens on their ports while the window is up.
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+listening() { # port: a socket in state LISTEN on it
+  local hex; hex=$(printf '%04X' "$1")
+  awk -v p=":$hex" 'NR > 1 && $4 == "0A" && substr($2, length($2) - 4) == p' /proc/net/tcp /proc/net/tcp6 | grep -q .
+}
+inspector=$(free_port) http_inspector=$(free_port)
+WEBKIT_INSPECTOR_SERVER=127.0.0.1:$inspector WEBKIT_INSPECTOR_HTTP_SERVER=127.0.0.1:$http_inspector \
+  "$program" >"$tmp/out4" 2>"$tmp/err4" &
+pid=$!
+if find_window; then
+  # The page has loaded (its web process is up) before the ports are read.
+  for _ in $(seq 1 40); do
+    c=$(import -window "$wid" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)
+    [ "${c:-0}" -gt 50 ] && break
+    sleep 0.25
+  done
+  check "no inspector server without --automation (port $inspector)" '! listening $inspector'
+  check "no inspector HTTP server without --automation (port $http_inspector)" '! listening $http_inspector'
+  close_and_wait
+else
+  echo "FAIL no window when started with the inspector variables"; kill $pid; fail=1
+fi
 [ $fail -eq 0 ] || { echo "--- stderr"; cat "$tmp/err1" "$tmp/err2"; }
 exit $fail

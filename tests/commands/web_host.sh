@@ -30,7 +30,10 @@ expect start-page "200 OK" "$page"
 expect start-page "window, '__CORVANTIS__'" "$page"
 # The page's documents carry the program's content-security policy, with the bridge's hash.
 expect start-page-policy "Content-Security-Policy: default-src 'self'; script-src 'self' 'sha256-" "$page"
-case "$(request GET /favicon.svg)" in *Content-Security-Policy*) echo "policy on an image"; exit 1 ;; esac
+# Every response carries it, errors included, as the window's do.
+expect image-policy "Content-Security-Policy: default-src 'self';" "$(request GET /favicon.svg)"
+expect not-found-policy "Content-Security-Policy: default-src 'self';" "$(request GET /nada)"
+expect session-end '{"ok":null}' "$(request POST /invoke '{"cmd":"plugin:session|end","args":{}}')"
 expect invoke-ok '{"ok":[{"id":32,' "$(request POST /invoke '{"cmd":"obtener_controles_por_tipo","args":{"threatType":"Accidental"}}')"
 expect invoke-err '{"err":"Acceso denegado"}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
 expect not-found '{"err":"Command nada not found"}' "$(request POST /invoke '{"cmd":"nada","args":{}}')"

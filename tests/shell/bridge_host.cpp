@@ -1,10 +1,12 @@
 // Test program on the real shell: serves the bridge test page, answers its commands, and checks
 // the outcomes the page reports. Exit status 0 when every check passed.
 //
-// usage: bridge_host first|second|policy|reload
+// usage: bridge_host first|second|policy|logout|reload|elsewhere
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +31,7 @@ struct HookMark {
 };
 
 std::string phase;
+json dialogs = json::array();
 int failures = 0;
 int page_loads = 0;
 
@@ -60,7 +63,16 @@ void check(const json& r) {
     expect(r, "name", {{"resolved", "Corvantis"}});
     expect(r, "state", {{"resolved", "registrado por el gancho"}});
     expect(r, "bridgeKeys", {"invoke"});
+    expect(r, "alert", true);
     expect(r, "confirm", true);
+    // What the user saw: the program's own dialogs, modal to its window.
+    const json alert = {{"title", "Corvantis"}, {"text", "Aviso: ñ <b>\"x\"</b>"},
+                        {"ok", "Aceptar"},      {"cancel", nullptr},
+                        {"modal", true},        {"over", "Corvantis"}};
+    json confirm = alert;
+    confirm["text"] = "¿Continuar?";
+    confirm["cancel"] = "Cancelar";
+    expect({{"dialogs", dialogs}}, "dialogs", {alert, confirm});
     const std::string malformed = "Emalformed command message";
     expect(r, "raw", {malformed, malformed, malformed});
     expect(r, "afterRaw", {{"resolved", {{"sigue", true}}}});
@@ -89,6 +101,26 @@ void check(const json& r) {
             {"frame", "no document"},
             {"blobFrame", true},
             {"inline", true}});
+  } else if (phase == "logout") {
+    const json denied = {{"rejected", "Acceso denegado"}, {"type", "string"}};
+    expect(r, "loggedIn", {{"resolved", json::array()}});
+    expect(r, "end", {{"resolved", nullptr}});
+    expect(r, "assets", denied);
+    expect(r, "emptyAccount", denied);
+    expect(r, "open", {{"resolved", json::array()}});
+  } else if (phase == "elsewhere") {
+    const std::string refused = "ECommand echo not allowed by ACL";
+    expect(r, "otra",
+           {{"bridge", "undefined"},
+            {"call", "no answer"},
+            {"direct", refused},
+            {"sessionEnd", "ECommand plugin:session|end not allowed by ACL"},
+            {"evalRan", false}});
+    expect(r, "policy",
+           {{"/index.html", {200, true}},
+            {"/otra.html", {200, true}},
+            {"/assets/otra.js", {200, true}},
+            {"/nada", {404, true}}});
   } else {
     expect(r, "before", {{"resolved", json::array()}});
     const json denied = {{"rejected", "Acceso denegado"}, {"type", "string"}};
@@ -100,7 +132,7 @@ void check(const json& r) {
 // The page is shown once: a download is no page load. (The reload phase keeps the program's
 // own page-load hook.)
 void check_page_loads() {
-  if (phase == "reload") return;
+  if (phase == "reload" || phase == "logout" || phase == "elsewhere") return;
   const int expected = 1;
   if (page_loads != expected) {
     ++failures;
@@ -140,15 +172,46 @@ std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& regi
     return CommandReply::resolve("null");
   }
   // The reload phase runs the program's own commands on a database of its own.
-  if (phase == "reload") return corvantis::commands::dispatch_command(registry, command);
+  if (phase == "reload" || phase == "logout")
+    return corvantis::commands::dispatch_command(registry, command);
   return std::nullopt;
 }
 
 }  // namespace
 
+json label_of(GtkDialog* dialog, int response) {
+  GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+  return button != nullptr ? json(gtk_button_get_label(GTK_BUTTON(button))) : json();
+}
+
+// Notes each message dialog once, as it is shown: its title, text, buttons and parent.
+gboolean note_dialogs(gpointer) {
+  static std::vector<GtkWidget*> seen;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* at = toplevels; at != nullptr; at = at->next) {
+    auto* widget = GTK_WIDGET(at->data);
+    if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget)) continue;
+    if (std::find(seen.begin(), seen.end(), widget) != seen.end()) continue;
+    seen.push_back(widget);
+    gchar* text = nullptr;
+    g_object_get(widget, "text", &text, nullptr);
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(widget));
+    const char* title = gtk_window_get_title(GTK_WINDOW(widget));
+    dialogs.push_back({{"title", title ? title : ""},
+                       {"text", text ? text : ""},
+                       {"ok", label_of(GTK_DIALOG(widget), GTK_RESPONSE_OK)},
+                       {"cancel", label_of(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL)},
+                       {"modal", static_cast<bool>(gtk_window_get_modal(GTK_WINDOW(widget)))},
+                       {"over", parent ? gtk_window_get_title(parent) : ""}});
+    g_free(text);
+  }
+  g_list_free(toplevels);
+  return G_SOURCE_CONTINUE;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: bridge_host first|second|policy|reload\n";
+    std::cerr << "usage: bridge_host first|second|policy|logout|reload|elsewhere\n";
     return 2;
   }
   phase = argv[1];
@@ -168,26 +231,27 @@ int main(int argc, char** argv) {
   context.package.name = "Corvantis";
   context.package.version = *corvantis::shell::parse_semver("0.1.0");
 
-  if (phase == "policy") {
+  if (phase == "policy" || phase == "elsewhere") {
     context.config.security.csp =
         corvantis::shell::content_security_policy(context.assets.csp_hashes("/index.html"));
   }
 
-  // The reload phase takes the program's own builder (setup hook, session end on page loads).
-  auto builder = phase == "reload" ? corvantis::app::application_builder()
-                                   : corvantis::shell::Builder::default_builder();
-  if (phase != "reload") {
+  // The reload and logout phases take the program's own builder (setup hook, session ends).
+  const bool program = phase == "reload" || phase == "logout";
+  auto builder = program ? corvantis::app::application_builder()
+                         : corvantis::shell::Builder::default_builder();
+  if (!program) {
     builder.setup([](corvantis::shell::AppHandle& app) {
       app.state().manage(HookMark{"registrado por el gancho"});
     });
   }
   builder.invoke_handler(dispatch);
-  if (phase != "reload")
-    builder.on_page_load([](corvantis::shell::StateRegistry&) { ++page_loads; });
+  if (!program) builder.on_page_load([](corvantis::shell::StateRegistry&) { ++page_loads; });
   auto built = builder.build(std::move(context));
   if (auto* error = std::get_if<corvantis::shell::ShellError>(&built)) {
     std::cerr << error->message << "\n";
     return 1;
   }
+  if (phase == "first") g_timeout_add(50, note_dialogs, nullptr);
   std::get<std::unique_ptr<corvantis::shell::Application>>(built)->run();
 }

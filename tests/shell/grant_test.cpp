@@ -85,6 +85,25 @@ TEST(Grant, OnlyTheOwnOriginIsLocal) {
   for (const auto& [uri, context] : cases) EXPECT_EQ(context_of_page(uri), context) << uri;
 }
 
+TEST(Grant, OnlyThePageItselfIsTheAppPage) {
+  const std::pair<const char*, bool> cases[] = {
+      {"corvantis://app/index.html", true},
+      {"corvantis://app/", true},
+      {"corvantis://app", true},
+      {"corvantis://app/index.html?x#y", true},
+      {"corvantis://app/#y", true},
+      {"corvantis://app/nada", false},
+      {"corvantis://app/assets/index.js", false},
+      {"corvantis://app/index.html/x", false},
+      {"corvantis://app/index.htm", false},
+      {"corvantis://app/INDEX.HTML", false},
+      {"corvantis://apple/index.html", false},
+      {"http://127.0.0.1/index.html", false},
+      {"", false},
+  };
+  for (const auto& [uri, page] : cases) EXPECT_EQ(is_app_page(uri), page) << uri;
+}
+
 TEST(Grant, DenyWinsOverAllow) {
   auto grant = grant_for_main({"plugin:window|title"});
   grant.denied["plugin:window|title"] = grant.allowed["plugin:window|title"];

@@ -20,6 +20,7 @@
 #include "cmd/request_line.h"
 #include "commands/state.h"
 #include "platform/allocator.h"
+#include "shell/ipc.h"
 #include "web-host/http.h"
 #include "web-host/page_files.h"
 
@@ -72,6 +73,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return o;
 }
 
+constexpr std::string_view kSessionEnd = "plugin:session|end";
+
 struct Host {
   Host(corvantis::tools::PageFiles page_files, const RequestLimits& request_limits)
       : files(std::move(page_files)), limits(request_limits) {}
@@ -79,7 +82,7 @@ struct Host {
   corvantis::shell::StateRegistry registry;
   corvantis::tools::PageFiles files;
   RequestLimits limits;
-  // Sent with every document of the page, as the window does.
+  // Sent with every response, as the window does.
   std::string policy = corvantis::tools::page_policy();
   int port = 0;
   // Connections being served now.
@@ -116,6 +119,12 @@ struct Host {
     if (type == request.headers.end() || !type->second.starts_with("application/json"))
       return {415, "text/plain; charset=utf-8", "expected application/json"};
     if (!own_origin(request)) return {403, "text/plain; charset=utf-8", "forbidden"};
+    // The page's logout, as the window's built-in of that name: no command, no login.
+    if (auto call = corvantis::shell::parse_command_message(request.body, "cmd");
+        call && call->name == kSessionEnd) {
+      end_session();
+      return {200, "application/json", R"({"ok":null})"};
+    }
     std::lock_guard order(command_order);
     return {200, "application/json", corvantis::tools::answer_request(registry, request.body)};
   }
@@ -135,9 +144,7 @@ struct Host {
       if (!head) end_session();
       body = corvantis::tools::inject_bridge(body);
     }
-    HttpResponse response(200, corvantis::tools::content_type(path), std::move(body));
-    if (response.content_type.starts_with("text/html")) response.content_security_policy = policy;
-    return response;
+    return {200, corvantis::tools::content_type(path), std::move(body)};
   }
 
   void serve(int client) {
@@ -166,7 +173,9 @@ struct Host {
     answer(client, response, head);
   }
 
-  void answer(int client, const HttpResponse& response, bool head) const {
+  // Every response carries the policy, errors included, as the window's do.
+  void answer(int client, HttpResponse response, bool head) const {
+    response.content_security_policy = policy;
     corvantis::tools::write_response(client, response, head, limits.deadline);
   }
 };
@@ -235,8 +244,9 @@ int main(int argc, char** argv) {
     // trickling clients makes threads (and request buffers) without end.
     if (host.connections.fetch_add(1) >= options->max_connections) {
       host.connections.fetch_sub(1);
-      corvantis::tools::write_response(client, {503, "text/plain; charset=utf-8", "busy"}, false,
-                                       std::chrono::milliseconds(100));
+      HttpResponse busy{503, "text/plain; charset=utf-8", "busy"};
+      busy.content_security_policy = host.policy;
+      corvantis::tools::write_response(client, busy, false, std::chrono::milliseconds(100));
       close_connection(client);
       continue;
     }

@@ -4,47 +4,18 @@
 #include <iterator>
 
 #include "shell/asset_source.h"
+#include "shell/bridge_script.h"
 
 namespace corvantis::tools {
 
 namespace {
 
-// The same contract as the window's bridge: resolves with the decoded reply, rejects with the
-// error text itself (a string). Commands go to POST /invoke as {"cmd", "args"} or {"cmd", "bytes"}.
-constexpr std::string_view kBridgeScript = R"JS(<script>(() => {
-  const payload = (args) => {
-    if (args instanceof ArrayBuffer) return { bytes: Array.from(new Uint8Array(args)) };
-    if (ArrayBuffer.isView(args)) {
-      return { bytes: Array.from(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)) };
-    }
-    return { args: args === undefined ? {} : args };
-  };
-  const invoke = (command, args = {}, options) => {
-    let body;
-    try {
-      body = JSON.stringify(Object.assign({ cmd: String(command) }, payload(args)));
-    } catch (error) {
-      return Promise.reject(String(error));
-    }
-    return fetch('/invoke', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body })
-      .then((response) => response.json())
-      .then(
-        (answer) => {
-          if (answer && Object.prototype.hasOwnProperty.call(answer, 'ok')) return answer.ok;
-          throw typeof (answer && answer.err) === 'string' ? answer.err : String(answer);
-        },
-        (error) => {
-          throw String(error && error.message ? error.message : error);
-        });
-  };
-  Object.defineProperty(window, '__CORVANTIS__', {
-    value: Object.freeze({ invoke }),
-    enumerable: false,
-    configurable: false,
-    writable: false,
-  });
-})();</script>
-)JS";
+// The window's bridge with the HTTP transport, as an inline script of the start page.
+const std::string& bridge_element() {
+  static const std::string element =
+      "<script>" + std::string(shell::bridge_script(shell::BridgeTransport::http)) + "</script>\n";
+  return element;
+}
 
 bool safe_relative(std::string_view path) {
   if (!path.starts_with('/') || path.find('\0') != std::string_view::npos ||
@@ -92,9 +63,9 @@ std::string inject_bridge(std::string_view html) {
   auto at = html.find("<script");
   if (at == std::string_view::npos) at = 0;
   std::string out;
-  out.reserve(html.size() + kBridgeScript.size());
+  out.reserve(html.size() + bridge_element().size());
   out.append(html.substr(0, at));
-  out.append(kBridgeScript);
+  out.append(bridge_element());
   out.append(html.substr(at));
   return out;
 }
@@ -103,10 +74,7 @@ std::string page_policy() {
   static const shell::AssetSource source(shell::embedded_asset_table());
   auto hashes = source.csp_hashes("/index.html");
   // A script's hash covers the text between its tags.
-  constexpr std::string_view open = "<script>", close = "</script>";
-  std::string_view script = kBridgeScript.substr(open.size());
-  script = script.substr(0, script.rfind(close));
-  hashes.push_back(shell::script_hash(script));
+  hashes.push_back(shell::script_hash(shell::bridge_script(shell::BridgeTransport::http)));
   return shell::content_security_policy(hashes);
 }
 

@@ -156,6 +156,36 @@ async function reloadChecks(results) {
   return true;
 }
 
+// The page's logout ends the back end's session by the shell's built-in, with no login: with an
+// account of empty e-mail and password present, nobody is logged in afterwards.
+async function logoutChecks(results) {
+  await bridge.invoke('registrar_usuario', { email: '', password: '', nombreEmpresa: 'V', nit: '0' });
+  await bridge.invoke('registrar_usuario', { email: 's@x.co', password: 'clave', nombreEmpresa: 'S', nit: '2' });
+  const user = await bridge.invoke('login_usuario', { email: 's@x.co', password: 'clave' });
+  results.loggedIn = await outcome(bridge.invoke('get_activos_by_user', { userId: user.id }));
+  results.end = await outcome(bridge.invoke('plugin:session|end', {}));
+  results.assets = await outcome(bridge.invoke('get_activos_by_user', { userId: user.id }));
+  // The account with the empty credentials was registered just before.
+  results.emptyAccount = await outcome(bridge.invoke('get_activos_by_user', { userId: user.id - 1 }));
+  results.open = await outcome(bridge.invoke('obtener_controles_por_tipo', { threatType: 'ninguno' }));
+}
+
+// Another document of the origin, and the policy on every response of the scheme.
+async function elsewhereChecks(results) {
+  const found = sessionStorage.getItem('otra');
+  if (!found) {
+    location.href = '/otra.html';
+    return false;
+  }
+  results.otra = JSON.parse(found);
+  results.policy = {};
+  for (const path of ['/index.html', '/otra.html', '/assets/otra.js', '/nada']) {
+    const response = await fetch(path);
+    results.policy[path] = [response.status, (response.headers.get('content-security-policy') || '').startsWith("default-src 'self'")];
+  }
+  return true;
+}
+
 async function main() {
   const results = {};
   const phase = await bridge.invoke('phase', {});
@@ -187,11 +217,16 @@ async function main() {
     results.frames = await frames(10000);
     localStorage.setItem('nivelReduccion', '42');
     download('prueba.txt', 'hola');
+    results.alert = window.alert('Aviso: ñ <b>"x"</b>') === undefined;
     results.confirm = window.confirm('¿Continuar?');
   } else if (phase === 'second') {
     results.stored = localStorage.getItem('nivelReduccion');
   } else if (phase === 'policy') {
     Object.assign(results, await policyChecks());
+  } else if (phase === 'logout') {
+    await logoutChecks(results);
+  } else if (phase === 'elsewhere') {
+    if (!(await elsewhereChecks(results))) return;
   } else if (!(await reloadChecks(results))) {
     return;
   }
