@@ -56,8 +56,8 @@ function estado(page) {
       modal: d?.getAttribute('aria-modal') ?? null,
       titulo: titulo && d.contains(titulo) && /^H\d$/.test(titulo.tagName) ? titulo.textContent.trim() : null,
       dentro: !!d && d.contains(a),
-      foco: !a
-        ? null
+      foco: !a || a === document.body
+        ? 'the page'
         : a.getAttribute('placeholder') ||
           (a.tagName === 'SELECT' ? `select ${a.options[0]?.text}` : a.textContent.trim().slice(0, 30)) ||
           a.tagName,
@@ -264,7 +264,9 @@ describe('modals as dialogs', () => {
           await focoRetenido(page);
         }
         await cerrar(page);
-        await dialogo(page).waitFor({ state: 'detached' });
+        await dialogo(page)
+          .waitFor({ state: 'detached', timeout: 3000 })
+          .catch(() => assert.fail(`${cierre} did not close the modal`));
         await esperar(() => abridor.evaluate((el) => el === document.activeElement)).catch(async () => {
           assert.fail(`the focus did not go back to the opener; it is on "${(await estado(page)).foco}"`);
         });
@@ -330,7 +332,9 @@ describe('modals as dialogs', () => {
     const perfil = page.getByRole('button', { name: 'Perfil' });
     await perfil.waitFor();
     await page.keyboard.press('Escape');
-    await perfil.waitFor({ state: 'detached' });
+    await perfil
+      .waitFor({ state: 'detached', timeout: 3000 })
+      .catch(() => assert.fail('Escape did not close the account menu'));
     assert.ok(await glifo(page).evaluate((el) => el === document.activeElement), 'the glyph lost the focus');
     await page.keyboard.press('Space');
     await perfil.waitFor();

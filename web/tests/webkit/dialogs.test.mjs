@@ -65,7 +65,7 @@ function estado() {
       modal: dlg ? dlg.getAttribute('aria-modal') : null,
       titulo: t && dlg.contains(t) ? t.textContent.trim() : null,
       dentro: !!dlg && dlg.contains(a),
-      foco: !a ? null : a.getAttribute('placeholder') ||
+      foco: !a || a === document.body ? 'the page' : a.getAttribute('placeholder') ||
         (a.tagName === 'SELECT' ? 'select ' + (a.options[0] ? a.options[0].text : '') : a.textContent.trim().slice(0, 30)) ||
         a.tagName,
       abridor: !!a && a.hasAttribute('data-abridor'),
@@ -226,6 +226,11 @@ async function cerrarConCruz() {
   await h.esperar(async () => (await estado()).abiertos === 0, 3000, 'modal closed by ×');
 }
 
+// A failed case must not leave its modal over the next one's page.
+async function cerrarTodo() {
+  for (let i = 0; i < 3 && (await estado()).abiertos > 0; i += 1) await cerrarConCruz();
+}
+
 async function entrar() {
   await (await h.porCss(d, 'div[title="Iniciar sesión"]')).click();
   await h.escribir(d, 'input[placeholder="Ingresa tu email"]', cuenta.email);
@@ -236,7 +241,8 @@ async function entrar() {
 
 describe('modals as dialogs in the window at 800 × 600', () => {
   for (const caso of casos) {
-    it(`${caso.modal}: focus in, Tab held, Escape closes it as "×" does, focus back`, async () => {
+    it(`${caso.modal}: focus in, Tab held, Escape closes it as "×" does, focus back`, async (t) => {
+      t.after(cerrarTodo);
       if (caso.entrar) await entrar();
       if (caso.area) {
         await h.irA(d, caso.area);
@@ -252,15 +258,10 @@ describe('modals as dialogs in the window at 800 × 600', () => {
         { abiertos: s.abiertos, modal: s.modal, titulo: s.titulo, foco: s.foco },
         { abiertos: 1, modal: 'true', titulo: caso.titulo, foco: caso.primero },
       );
-      try {
+      await focoRetenido();
+      if (caso.anotar) {
+        await caso.anotar();
         await focoRetenido();
-        if (caso.anotar) {
-          await caso.anotar();
-          await focoRetenido();
-        }
-      } catch (err) {
-        await cerrarConCruz();
-        throw err;
       }
       await teclas(Key.ESCAPE);
       await h.esperar(async () => (await estado()).abiertos === 0, 3000, 'modal closed by Escape');
@@ -270,11 +271,8 @@ describe('modals as dialogs in the window at 800 × 600', () => {
 
       await caso.abrir();
       await h.porTexto(d, caso.titulo);
-      try {
-        await caso.tras();
-      } finally {
-        await cerrarConCruz();
-      }
+      await caso.tras();
+      await cerrarConCruz();
     });
   }
 
