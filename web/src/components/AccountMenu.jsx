@@ -1,9 +1,11 @@
 import { useEffect, useRef } from 'react';
 import { MdCancel, MdOutlineAccountCircle } from 'react-icons/md';
+import { hayDialogoAbierto } from './useDialog.js';
 
 // ignoreRef: the account glyph, whose own click toggles the menu; a press on
 // it must not also count as "outside", or the menu would close and reopen.
-export default function AccountMenu({ onClose, onPerfil, onLogout, ignoreRef }) {
+// onEscape: closing by the Escape key (the focus goes back to the glyph).
+export default function AccountMenu({ onClose, onEscape, onPerfil, onLogout, ignoreRef }) {
   const boxRef = useRef(null);
 
   useEffect(() => {
@@ -12,9 +14,18 @@ export default function AccountMenu({ onClose, onPerfil, onLogout, ignoreRef }) 
       if (ignoreRef?.current && ignoreRef.current.contains(e.target)) return;
       onClose();
     };
+    const onKeyDown = (e) => {
+      if (e.key !== 'Escape' || e.defaultPrevented || hayDialogoAbierto()) return;
+      e.preventDefault();
+      (onEscape ?? onClose)();
+    };
     document.addEventListener('mousedown', onMouseDown);
-    return () => document.removeEventListener('mousedown', onMouseDown);
-  }, [onClose, ignoreRef]);
+    document.addEventListener('keydown', onKeyDown);
+    return () => {
+      document.removeEventListener('mousedown', onMouseDown);
+      document.removeEventListener('keydown', onKeyDown);
+    };
+  }, [onClose, onEscape, ignoreRef]);
 
   const claseEntrada = 'flex w-full items-center gap-2 px-4 py-2 text-left hover:bg-zinc-800';
 

@@ -1,11 +1,12 @@
-import { useState } from 'react';
+import { useId, useState } from 'react';
 import ModalFrame from './ModalFrame.jsx';
 import { loginUsuario } from '../lib/commands.js';
 
 const claseInput =
   'w-full rounded border border-zinc-600 bg-zinc-700 px-3 py-2 text-white focus:outline-none focus:ring-2 focus:ring-blue-500';
 
-export default function LoginModal({ onClose, onSignup, onLoginSuccess }) {
+export default function LoginModal({ onClose, onSignup, onLoginSuccess, volverA }) {
+  const idTitulo = useId();
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
   const [error, setError] = useState('');
@@ -29,8 +30,8 @@ export default function LoginModal({ onClose, onSignup, onLoginSuccess }) {
   };
 
   return (
-    <ModalFrame onClose={onClose}>
-      <h2 className="mb-4 text-lg font-bold">Iniciar sesión</h2>
+    <ModalFrame tituloId={idTitulo} volverA={volverA} onClose={onClose}>
+      <h2 id={idTitulo} className="mb-4 text-lg font-bold">Iniciar sesión</h2>
       <form onSubmit={handleSubmit} className="flex flex-col gap-4">
         <div>
           <label htmlFor="login-email" className="mb-1 block text-sm">

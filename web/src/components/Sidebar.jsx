@@ -7,6 +7,13 @@ import LoginModal from './LoginModal.jsx';
 import SignupModal from './SignupModal.jsx';
 import ProfileModal from './ProfileModal.jsx';
 
+// Enter and Space on the account glyph act as its click.
+const comoBoton = (accion) => (e) => {
+  if (e.key !== 'Enter' && e.key !== ' ') return;
+  e.preventDefault();
+  accion();
+};
+
 export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
   const [open, setOpen] = useState(true);
   const [loginOpen, setLoginOpen] = useState(false);
@@ -16,6 +23,11 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
   const glyphRef = useRef(null);
 
   const cerrarMenu = useCallback(() => setMenuOpen(false), []);
+  // Escape leaves the keyboard where the menu was opened.
+  const cerrarMenuConTecla = useCallback(() => {
+    setMenuOpen(false);
+    glyphRef.current?.focus();
+  }, []);
 
   const oculto = open ? '' : 'w-0 translate-x-24 overflow-hidden';
 
@@ -65,12 +77,18 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
       <div className="flex items-center gap-2 px-3 py-2">
         {user ? (
           <>
-            <div ref={glyphRef} className="shrink-0">
-              <FaUserCircle
-                size={30}
-                onClick={() => setMenuOpen(!menuOpen)}
-                className="cursor-pointer duration-300 hover:text-blue-900"
-              />
+            <div
+              ref={glyphRef}
+              role="button"
+              tabIndex={0}
+              aria-label="Mi Cuenta"
+              aria-haspopup="menu"
+              aria-expanded={menuOpen}
+              onClick={() => setMenuOpen(!menuOpen)}
+              onKeyDown={comoBoton(() => setMenuOpen(!menuOpen))}
+              className="shrink-0 rounded-full"
+            >
+              <FaUserCircle size={30} className="cursor-pointer duration-300 hover:text-blue-900" />
             </div>
             <div className={`min-w-0 leading-5 duration-500 ${oculto}`}>
               <p className="truncate font-bold" title={user.nombre_empresa}>
@@ -83,10 +101,17 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
           </>
         ) : (
           <>
-            <div className="shrink-0" title="Iniciar sesión">
+            <div
+              ref={glyphRef}
+              role="button"
+              tabIndex={0}
+              onClick={() => setLoginOpen(true)}
+              onKeyDown={comoBoton(() => setLoginOpen(true))}
+              className="shrink-0 rounded-full"
+              title="Iniciar sesión"
+            >
               <FaUserCircle
                 size={40}
-                onClick={() => setLoginOpen(true)}
                 className="cursor-pointer text-white duration-300 hover:scale-110 hover:text-blue-900"
               />
             </div>
@@ -101,6 +126,7 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
         <AccountMenu
           ignoreRef={glyphRef}
           onClose={cerrarMenu}
+          onEscape={cerrarMenuConTecla}
           onPerfil={() => {
             setProfileOpen(true);
             setMenuOpen(false);
@@ -114,6 +140,7 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
 
       {loginOpen && (
         <LoginModal
+          volverA={glyphRef}
           onClose={() => setLoginOpen(false)}
           onSignup={() => {
             setLoginOpen(false);
@@ -125,6 +152,7 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
 
       {signupOpen && (
         <SignupModal
+          volverA={glyphRef}
           onClose={() => setSignupOpen(false)}
           onLogin={() => {
             setSignupOpen(false);
@@ -133,7 +161,7 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
         />
       )}
 
-      {profileOpen && <ProfileModal user={user} onClose={() => setProfileOpen(false)} />}
+      {profileOpen && <ProfileModal user={user} volverA={glyphRef} onClose={() => setProfileOpen(false)} />}
     </nav>
   );
 }

@@ -1,10 +1,11 @@
-import { useState } from 'react';
+import { useId, useState } from 'react';
 import ModalFrame from './ModalFrame.jsx';
 import { registrarUsuario } from '../lib/commands.js';
 
 const claseInput = 'w-full rounded border px-3 py-2';
 
-export default function SignupModal({ onClose, onLogin }) {
+export default function SignupModal({ onClose, onLogin, volverA }) {
+  const idTitulo = useId();
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
   const [nombreEmpresa, setNombreEmpresa] = useState('');
@@ -31,8 +32,8 @@ export default function SignupModal({ onClose, onLogin }) {
   };
 
   return (
-    <ModalFrame onClose={onClose}>
-      <h2 className="mb-6 text-center text-2xl font-bold">Regístrate</h2>
+    <ModalFrame tituloId={idTitulo} volverA={volverA} onClose={onClose}>
+      <h2 id={idTitulo} className="mb-6 text-center text-2xl font-bold">Regístrate</h2>
       <form onSubmit={handleSubmit} className="flex flex-col gap-4">
         <input
           type="email"
