@@ -11,6 +11,7 @@ import {
   enviarLogin,
   guardarActivo,
   guardarAmenaza,
+  invoke,
   irA,
   registrar,
   registrarYEntrar,
@@ -198,6 +199,12 @@ describe('page frame', () => {
 
   it('logout keeps the area on show and empties the list', async () => {
     const { page, consola, comandos } = await sesion();
+    // An account with an empty e-mail and password, which the commands accept: logging out
+    // must not log the back end into it.
+    const vacia = { email: '', password: '', nombreEmpresa: 'Empresa sin credenciales', nit: '' };
+    await invoke(page, 'registrar_usuario', vacia);
+    const uVacia = await invoke(page, 'login_usuario', { email: '', password: '' });
+    await guardarActivo(page, uVacia.id, { name: 'Activo sin credenciales' });
     // Data first, so that the login's asset load already holds it.
     const { c, u } = await cuentaRegistrada(page, 'salida');
     const assetId = await guardarActivo(page, u.id, { name: 'Servidor Salida' });
@@ -216,14 +223,17 @@ describe('page frame', () => {
     // The back end has logged the account out as well: its commands are refused.
     const cierre = { command: 'plugin:session|end', args: {} };
     await esperar(async () => (await comandos()).some((x) => JSON.stringify(x) === JSON.stringify(cierre)));
-    const rechazos = await page.evaluate(async (userId) => {
+    const rechazos = await page.evaluate(async ([userId, idVacia]) => {
       const motivo = (p) => p.then(() => 'resolved', (e) => e);
       const campos = { name: 'n', type: 't', category: 'c', owner: 'o', criticality: 'Alto', status: 's', lastUpdate: 'd' };
       return [
         await motivo(window.__CORVANTIS__.invoke('get_activos_by_user', { userId })),
         await motivo(window.__CORVANTIS__.invoke('crear_activo', { ...campos, userId })),
+        await motivo(window.__CORVANTIS__.invoke('get_activos_by_user', { userId: idVacia })),
       ];
-    }, u.id);
-    assert.deepEqual(rechazos, ['Acceso denegado', 'Acceso denegado']);
+    }, [u.id, uVacia.id]);
+    assert.deepEqual(rechazos, ['Acceso denegado', 'Acceso denegado', 'Acceso denegado'], 'no account is logged in after logout');
+    const logins = (await comandos()).filter((x) => x.command === 'login_usuario');
+    assert.equal(logins.length, 3, 'logout sends no login');
   });
 });
