@@ -7,7 +7,7 @@ import LoginModal from './LoginModal.jsx';
 import SignupModal from './SignupModal.jsx';
 import ProfileModal from './ProfileModal.jsx';
 
-// Enter and Space on the account glyph act as its click.
+// Enter and Space on the sidebar's glyphs and entries act as their click.
 const comoBoton = (accion) => (e) => {
   if (e.key !== 'Enter' && e.key !== ' ') return;
   e.preventDefault();
@@ -45,18 +45,32 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
             open ? 'w-20 opacity-100' : 'w-0 opacity-0'
           }`}
         />
-        <MdMenuOpen
-          size={34}
+        <div
+          role="button"
+          tabIndex={0}
+          aria-label="Menú"
+          aria-expanded={open}
           onClick={() => setOpen(!open)}
-          className={`shrink-0 cursor-pointer duration-500 ${open ? '' : 'rotate-180'}`}
-        />
+          onKeyDown={comoBoton(() => setOpen(!open))}
+          className="shrink-0 rounded-md"
+        >
+          <MdMenuOpen
+            size={34}
+            className={`shrink-0 cursor-pointer duration-500 ${open ? '' : 'rotate-180'}`}
+          />
+        </div>
       </div>
 
       <ul className="flex-1">
         {menuItems.map((item) => (
           <li
             key={item.label}
+            role="button"
+            tabIndex={0}
+            aria-label={item.label}
+            aria-current={item.label === activeArea ? 'page' : undefined}
             onClick={() => setActiveArea(item.label)}
+            onKeyDown={comoBoton(() => setActiveArea(item.label))}
             className={`group relative my-2 flex min-h-[58px] cursor-pointer items-center gap-2 rounded-md px-3 py-2 duration-300 hover:bg-blue-800 ${
               item.label === activeArea ? 'bg-blue-800' : ''
             }`}

@@ -81,6 +81,24 @@ describe('page frame', () => {
     assert.equal(await areaActiva(page), 'Amenazas');
   });
 
+  it('the toggle and every area entry answer Enter and Space', async () => {
+    const { page } = await sesion();
+    const nav = page.locator('nav');
+    // From the page's start, Tab reaches the toggle first, then the five entries in order.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Menú');
+    await page.keyboard.press('Enter');
+    await esperar(async () => Math.round((await nav.boundingBox()).width) === 64);
+    await page.keyboard.press(' ');
+    await esperar(async () => Math.round((await nav.boundingBox()).width) === 196);
+    for (const [i, area] of ['Home', 'Activos', 'Amenazas', 'Analisis Riesgo', 'Controles'].entries()) {
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), area);
+      await page.keyboard.press(i % 2 ? ' ' : 'Enter');
+      await esperar(async () => (await areaActiva(page)) === area);
+    }
+  });
+
   it('signs up, switches to an empty login form, then logs in', async () => {
     const { page, consola, comandos } = await sesion();
     const c = cuentaNueva('alta');
