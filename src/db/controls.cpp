@@ -78,4 +78,46 @@ Status each_control_applied_by_threat(sqlite3* db, std::int32_t threat_id,
   });
 }
 
+Result<std::int64_t> insert_control_applied(sqlite3* db, std::int32_t control_id,
+                                            std::int32_t threat_id, std::int32_t asset_id) {
+  auto inserted = execute_statement(
+      db,
+      "INSERT INTO controls_applied (control_id, threat_id, asset_id, status)\n        "
+      "VALUES (?1, ?2, ?3, 'Pendiente')",
+      {control_id, threat_id, asset_id});
+  if (!inserted) return inserted.error();
+  return last_insert_rowid(db);
+}
+
+Status update_control_applied_status(sqlite3* db, std::int32_t id, std::string_view status) {
+  auto updated =
+      execute_statement(db, "UPDATE controls_applied SET status = ?1 WHERE id = ?2", {status, id});
+  if (!updated) return updated.error();
+  return Done{};
+}
+
+Status delete_control_applied(sqlite3* db, std::int32_t id) {
+  auto deleted = execute_statement(db, "DELETE FROM controls_applied WHERE id = ?1", {id});
+  if (!deleted) return deleted.error();
+  return Done{};
+}
+
+Result<std::int64_t> insert_control(sqlite3* db, std::string_view name,
+                                    std::string_view description, std::string_view type,
+                                    std::string_view threat_type) {
+  auto inserted = execute_statement(
+      db, "INSERT INTO controls (name, description, type, threat_type) VALUES (?1, ?2, ?3, ?4)",
+      {name, description, type, threat_type});
+  if (!inserted) return inserted.error();
+  return last_insert_rowid(db);
+}
+
+Status link_threat_control(sqlite3* db, std::int32_t threat_id, std::int32_t control_id) {
+  auto linked =
+      execute_statement(db, "INSERT INTO threat_controls (threat_id, control_id) VALUES (?1, ?2)",
+                        {threat_id, control_id});
+  if (!linked) return linked.error();
+  return Done{};
+}
+
 }  // namespace corvantis::db
