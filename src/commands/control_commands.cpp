@@ -19,18 +19,16 @@ CommandReply aplicar_control(Context& c, std::int32_t control_id, std::int32_t t
 
 CommandReply obtener_controles_por_tipo(Context& c, const std::string& threat_type) {
   DbLock lock(c.state);
-  return list_reply([&](const auto& sink) {
-    return db::each_control_by_threat_type(lock.db(), threat_type, sink);
-  });
+  return list_reply(
+      [&](const auto& sink) { return db::controls_by_threat_type(lock.db(), threat_type, sink); });
 }
 
 CommandReply obtener_controles_aplicados(Context& c, std::int32_t threat_id) {
   DbLock lock(c.state);
   if (auto denied = check_threat(lock.db(), c.session, threat_id, false))
     return CommandReply::reject(*denied);
-  return list_reply([&](const auto& sink) {
-    return db::each_control_applied_by_threat(lock.db(), threat_id, sink);
-  });
+  return list_reply(
+      [&](const auto& sink) { return db::controls_applied_by_threat(lock.db(), threat_id, sink); });
 }
 
 CommandReply actualizar_estado_control(Context& c, std::int32_t id, const std::string& status) {
@@ -52,7 +50,7 @@ CommandReply obtener_controles_por_amenaza(Context& c, std::int32_t threat_id) {
   if (auto denied = check_threat(lock.db(), c.session, threat_id, true))
     return CommandReply::reject(*denied);
   return list_reply(
-      [&](const auto& sink) { return db::each_control_by_threat(lock.db(), threat_id, sink); });
+      [&](const auto& sink) { return db::controls_by_threat(lock.db(), threat_id, sink); });
 }
 
 CommandReply agregar_control_personalizado(Context& c, std::int32_t threat_id,

@@ -36,7 +36,7 @@ CommandReply obtener_amenazas_por_activo(Context& c, std::int32_t asset_id) {
   if (auto denied = check_asset(lock.db(), c.session, asset_id))
     return CommandReply::reject(*denied);
   return list_reply(
-      [&](const auto& sink) { return db::each_threat_by_asset(lock.db(), asset_id, sink); });
+      [&](const auto& sink) { return db::threats_by_asset(lock.db(), asset_id, sink); });
 }
 
 CommandReply editar_amenaza(Context& c, std::int32_t id, const ThreatArgs& a,

@@ -6,29 +6,24 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <vector>
 
 #include "db/records.h"
 #include "db/store_error.h"
 
 namespace corvantis::db {
 
-Result<std::vector<Control>> controls_by_threat_type(sqlite3* db, std::string_view threat_type);
-Result<std::vector<Control>> controls_by_threat(sqlite3* db, std::int32_t threat_id);
-Result<std::vector<ControlApplied>> controls_applied_by_threat(sqlite3* db, std::int32_t threat_id);
-
 // The list reads hand each row to `sink` as a view valid for the call, in the order SQLite yields
 // them; a value that matches nothing yields no row. The first failure, a step or a row that
 // cannot be read, ends the read and is the result, after the rows before it.
 // Controls whose threat_type is exactly `threat_type` (case and accents count), by ascending id.
-Status each_control_by_threat_type(sqlite3* db, std::string_view threat_type,
-                                   const std::function<void(const ControlView&)>& sink);
+Status controls_by_threat_type(sqlite3* db, std::string_view threat_type,
+                               const std::function<void(const ControlView&)>& sink);
 // Controls linked to `threat_id` through threat_controls, by ascending control id.
-Status each_control_by_threat(sqlite3* db, std::int32_t threat_id,
-                              const std::function<void(const ControlView&)>& sink);
+Status controls_by_threat(sqlite3* db, std::int32_t threat_id,
+                          const std::function<void(const ControlView&)>& sink);
 // Controls applied to `threat_id`, with their control's name, by ascending applied-control id.
-Status each_control_applied_by_threat(sqlite3* db, std::int32_t threat_id,
-                                      const std::function<void(const ControlAppliedView&)>& sink);
+Status controls_applied_by_threat(sqlite3* db, std::int32_t threat_id,
+                                  const std::function<void(const ControlAppliedView&)>& sink);
 
 // Applies a control, status 'Pendiente', with the asset id as given (not compared with the
 // threat's). Yields the new row id, or the engine failure: "FOREIGN KEY constraint failed" when

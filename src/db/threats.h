@@ -21,12 +21,11 @@ Result<std::int64_t> insert_threat(sqlite3* db, std::string_view name,
                                    const std::optional<std::string>& description,
                                    std::string_view type, std::string_view severity,
                                    std::string_view frecuencia, std::int32_t asset_id);
-Result<std::vector<Threat>> threats_by_asset(sqlite3* db, std::int32_t asset_id);
 // The threats of asset `asset_id` in ascending id, each handed to `sink` as a view valid for the
 // call; none for an id without an asset. The first failure, a step or a row that cannot be read,
 // ends the read and is the result, after the rows before it.
-Status each_threat_by_asset(sqlite3* db, std::int32_t asset_id,
-                            const std::function<void(const ThreatView&)>& sink);
+Status threats_by_asset(sqlite3* db, std::int32_t asset_id,
+                        const std::function<void(const ThreatView&)>& sink);
 
 // The catalogue threat (no asset) named exactly `name`. Yields its id, or no value when there is
 // none or the lookup fails after its statement was prepared (binding, stepping, an id that is not
