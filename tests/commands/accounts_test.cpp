@@ -36,7 +36,7 @@ TEST_F(CommandTest, RegisterStoresArgon2idAndLoginRepliesWithoutCredential) {
 
   // A failed login ends the session; the same null for a wrong password and an unknown e-mail.
   for (const auto& [email, password] :
-       {std::pair{"ana@x.co", "clave 1 "}, {"ANA@x.co", "clave 1"}}) {
+       {std::pair{"ana@x.co", "clave 1 "}, {"ANA@x.co", "clave 1"}, {"ana@x.co ", "clave 1"}}) {
     EXPECT_EQ(ok("login_usuario", login(email, password)), "null") << email << password;
     EXPECT_FALSE(session().account);
   }
