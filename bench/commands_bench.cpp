@@ -166,7 +166,13 @@ BENCHMARK(BM_Dashboard_SQL)->Unit(benchmark::kMillisecond);
 // The store read alone, to split the command's cost between the store and the reply writer.
 void BM_Activos1000_StoreOnly(benchmark::State& state) {
   auto& f = fixture();
-  for (auto _ : state) benchmark::DoNotOptimize(corvantis::db::activos_by_user(f.db(), 1));
+  for (auto _ : state) {
+    std::size_t rows = 0;
+    auto read = corvantis::db::activos_by_user(f.db(), 1,
+                                               [&](const corvantis::db::ActivoView&) { ++rows; });
+    benchmark::DoNotOptimize(read);
+    benchmark::DoNotOptimize(rows);
+  }
 }
 BENCHMARK(BM_Activos1000_StoreOnly)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,6 @@
 #include "commands/bodies.h"
 #include "commands/passwords.h"
 #include "commands/replies.h"
-#include "db/statement.h"
 #include "db/users.h"
 
 namespace corvantis::commands {
@@ -43,9 +42,7 @@ CommandReply login_usuario(Context& c, const std::string& email, const std::stri
     // A later login attempt started meanwhile: it decides the session, this one no longer counts.
     if (c.session.generation != attempt) return CommandReply::resolve(null_reply());
     c.session.account = user->id;
-    if (upgraded)
-      (void)db::execute_statement(lock.db(), "UPDATE users SET password = ?1 WHERE id = ?2",
-                                  {*upgraded, user->id});
+    if (upgraded) (void)db::update_user_password(lock.db(), user->id, *upgraded);
   }
   return CommandReply::resolve(reply_json(*user));
 }

@@ -23,7 +23,7 @@ CommandReply get_activos_by_user(Context& c, std::int32_t user_id) {
   DbLock lock(c.state);
   if (auto denied = check_account(c.session, user_id)) return CommandReply::reject(*denied);
   return list_reply(
-      [&](const auto& sink) { return db::each_activo_by_user(lock.db(), user_id, sink); });
+      [&](const auto& sink) { return db::activos_by_user(lock.db(), user_id, sink); });
 }
 
 CommandReply editar_activo(Context& c, std::int32_t id, const ActivoArgs& a) {

@@ -5,30 +5,19 @@
 
 #include "commands/json_writer.h"
 #include "platform/escape.h"
+#include "platform/utf8.h"
 #include "shell/json_text.h"
 
 namespace corvantis::commands {
 
-namespace {
-
-// Decodes one UTF-8 character at `i` (the texts come from a JSON parser, so they are valid).
-char32_t next_code_point(std::string_view text, std::size_t& i) {
-  auto byte = static_cast<unsigned char>(text[i++]);
-  if (byte < 0x80) return byte;
-  int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-  char32_t c = byte & (0x3F >> extra);
-  for (int k = 0; k < extra && i < text.size(); ++k)
-    c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-  return c;
-}
-
-}  // namespace
-
 std::string quote_for_description(std::string_view text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t start = i;
-    char32_t c = next_code_point(text, i);
+    const std::size_t start = i;
+    // Parsed JSON texts are UTF-8; a stray byte would be copied as it is.
+    const platform::Utf8Char decoded = platform::decode_utf8(text, i);
+    const char32_t c = decoded.valid ? decoded.code_point : static_cast<unsigned char>(text[i]);
+    i += decoded.valid ? decoded.length : 1;
     switch (c) {
       case '\\':
         out += "\\\\";

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cctype>
+
 namespace corvantis::commands {
 
 namespace {
@@ -28,6 +30,51 @@ const std::string& dummy_hash() {
   return hash;
 }
 
+// The program hashes with these; a stored hash that asks for more is never run.
+constexpr unsigned long long kOwnMemoryKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+constexpr unsigned long long kOwnIterations = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr unsigned long long kOwnLanes = 1;
+
+// Takes `name` and its decimal value (at most `limit`) off the front of `text`.
+bool take_parameter(std::string_view& text, std::string_view name, unsigned long long limit) {
+  if (!text.starts_with(name)) return false;
+  text.remove_prefix(name.size());
+  unsigned long long value = 0;
+  std::size_t digits = 0;
+  for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+    value = value * 10 + static_cast<unsigned>(text[digits] - '0');
+    if (value > limit) return false;
+  }
+  text.remove_prefix(digits);
+  return digits > 0;
+}
+
+bool take_base64(std::string_view& text) {
+  std::size_t n = 0;
+  while (n < text.size() &&
+         (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '+' || text[n] == '/'))
+    ++n;
+  text.remove_prefix(n);
+  return n > 0;
+}
+
+// True when a stored "$argon2id$v=19$m=M,t=T,p=P$salt$tag" is well formed, no longer than the
+// program's own, and asks for no more memory, iterations or lanes than the program uses: the
+// stored text decides the cost of a login, so an inflated one must not reach the hash.
+bool within_own_parameters(std::string_view stored) {
+  if (stored.size() >= crypto_pwhash_STRBYTES || !stored.starts_with(kHashPrefix)) return false;
+  std::string_view rest = stored.substr(kHashPrefix.size());
+  if (!rest.starts_with("v=19$")) return false;
+  rest.remove_prefix(5);
+  if (!take_parameter(rest, "m=", kOwnMemoryKiB) || !take_parameter(rest, ",t=", kOwnIterations) ||
+      !take_parameter(rest, ",p=", kOwnLanes) || !rest.starts_with('$'))
+    return false;
+  rest.remove_prefix(1);
+  if (!take_base64(rest) || !rest.starts_with('$')) return false;
+  rest.remove_prefix(1);
+  return take_base64(rest) && rest.empty();
+}
+
 bool verify_hash(const std::string& stored, std::string_view password) {
   return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
@@ -48,7 +95,14 @@ bool is_password_hash(std::string_view stored) { return stored.starts_with(kHash
 
 bool verify_password(std::string_view stored, std::string_view password) {
   ensure_sodium();
-  if (is_password_hash(stored)) return verify_hash(std::string(stored), password);
+  if (is_password_hash(stored)) {
+    // Refused as a wrong password is, at the cost of one.
+    if (!within_own_parameters(stored)) {
+      verify_against_dummy(password);
+      return false;
+    }
+    return verify_hash(std::string(stored), password);
+  }
   // Stored as typed: same length, then the same bytes (compared in constant time).
   verify_against_dummy(password);
   if (stored.size() != password.size()) return false;

@@ -14,7 +14,9 @@ std::optional<std::string> hash_password(std::string_view password);
 // True when the stored value is in the hash form.
 bool is_password_hash(std::string_view stored);
 
-// Checks `password` against a stored value. Costs one hash verification whatever the outcome.
+// Checks `password` against a stored value. Costs one hash verification whatever the outcome: a
+// hash whose text is malformed or asks for more memory, iterations or lanes than the program
+// hashes with is never run and matches nothing.
 bool verify_password(std::string_view stored, std::string_view password);
 
 // Makes the dummy hash once; every login calls it first, so the first login of a run costs the

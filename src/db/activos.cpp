@@ -9,13 +9,6 @@ constexpr const char* kActivosByUser =
     "SELECT id, name, type, category, owner, criticality, status, last_update, user_id\n        "
     "FROM activos WHERE user_id = ?1";
 
-Result<Activo> read_activo(const Row& row) {
-  Activo a;
-  auto read = read_columns(row, a.id, a.name, a.type_, a.category, a.owner, a.criticality, a.status,
-                           a.last_update, a.user_id);
-  if (!read) return read.error();
-  return a;
-}
 }  // namespace
 
 Result<std::int64_t> insert_activo(sqlite3* db, const ActivoFields& f, std::int32_t user_id) {
@@ -28,12 +21,8 @@ Result<std::int64_t> insert_activo(sqlite3* db, const ActivoFields& f, std::int3
   return last_insert_rowid(db);
 }
 
-Result<std::vector<Activo>> activos_by_user(sqlite3* db, std::int32_t user_id) {
-  return query_list(db, kActivosByUser, {user_id}, read_activo);
-}
-
-Status each_activo_by_user(sqlite3* db, std::int32_t user_id,
-                           const std::function<void(const ActivoView&)>& sink) {
+Status activos_by_user(sqlite3* db, std::int32_t user_id,
+                       const std::function<void(const ActivoView&)>& sink) {
   return query_each(db, kActivosByUser, {user_id}, [&](const Row& row) -> Status {
     ActivoView a;
     auto read = read_view_columns(row, a.id, a.name, a.type_, a.category, a.owner, a.criticality,

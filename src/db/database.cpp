@@ -91,12 +91,23 @@ Status enable_foreign_keys(sqlite3* db) {
   return Done{};
 }
 
+// An index that exists already costs no write, so only a file without them waits for a lock. The
+// first engine failure (a lock held past the busy timeout, a read-only file) ends the step, so
+// the step waits once at most and fails as the seed and link writes after it would; a table
+// without an indexed column (a file written elsewhere) goes only without that index.
+Status create_indexes(sqlite3* db) {
+  for (std::string_view create : kCreateIndexStatements) {
+    auto made = execute_statement(db, create);
+    if (!made && made.error().primary_code != SQLITE_ERROR) return made.error();
+  }
+  return Done{};
+}
+
 Status create_and_seed(sqlite3* db) {
   for (std::string_view create : kCreateTableStatements) {
     if (auto created = execute_statement(db, create); !created) return created.error();
   }
-  // Only a speed aid: a file whose tables lack an indexed column still opens, as before.
-  for (std::string_view create : kCreateIndexStatements) (void)execute_statement(db, create);
+  if (auto indexed = create_indexes(db); !indexed) return indexed.error();
   auto threats = count_threats(db);
   if (!threats) return threats.error();
   if (threats.value() == 0) {

@@ -1,90 +1,12 @@
 #include "db/statement.h"
 
-#include <cstring>
 #include <limits>
+
+#include "platform/utf8.h"
 
 namespace corvantis::db {
 
 namespace {
-
-struct Utf8Fault {
-  std::size_t valid_up_to;
-  int error_len;  // 0: the text ends inside a character
-};
-
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Finds the first ill-formed sequence; the length is that of its maximal invalid prefix.
-std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size) {
-    const unsigned char first = bytes[i];
-    if (first < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    int width = 0;
-    if (first >= 0xC2 && first <= 0xDF)
-      width = 2;
-    else if (first >= 0xE0 && first <= 0xEF)
-      width = 3;
-    else if (first >= 0xF0 && first <= 0xF4)
-      width = 4;
-    if (width == 0) return Utf8Fault{start, 1};
-
-    // The second byte has a narrower range after some lead bytes (overlongs, surrogates, >
-    // U+10FFFF).
-    unsigned char low = 0x80, high = 0xBF;
-    if (first == 0xE0) low = 0xA0;
-    if (first == 0xED) high = 0x9F;
-    if (first == 0xF0) low = 0x90;
-    if (first == 0xF4) high = 0x8F;
-
-    for (int k = 1; k < width; ++k) {
-      if (start + k >= size) return Utf8Fault{start, 0};
-      const unsigned char byte = bytes[start + k];
-      const bool fits = k == 1 ? (byte >= low && byte <= high) : is_continuation(byte);
-      if (!fits) return Utf8Fault{start, k};
-    }
-    i = start + width;
-  }
-  return std::nullopt;
-}
-
-// True when `text` is well-formed UTF-8; plain ASCII, the usual text, is passed eight bytes at a
-// time.
-bool is_utf8(std::string_view text) {
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ULL) break;
-  }
-  for (; i < text.size(); ++i)
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return !find_utf8_fault(text.substr(i));
-  return true;
-}
-
-// SQLite's messages as UTF-8, each ill-formed sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    auto fault = find_utf8_fault(text);
-    if (!fault) {
-      out.append(text);
-      break;
-    }
-    out.append(text.substr(0, fault->valid_up_to));
-    out.append("\xEF\xBF\xBD");
-    const std::size_t skip = fault->error_len == 0 ? text.size() - fault->valid_up_to
-                                                   : static_cast<std::size_t>(fault->error_len);
-    text.remove_prefix(fault->valid_up_to + skip);
-  }
-  return out;
-}
 
 const char* storage_class_name(int type) {
   switch (type) {
@@ -145,17 +67,17 @@ Result<Prepared> prepare_with_tail(sqlite3* db, std::string_view sql) {
 }  // namespace
 
 std::optional<std::string> utf8_fault(std::string_view bytes) {
-  auto fault = find_utf8_fault(bytes);
+  auto fault = platform::first_utf8_fault(bytes);
   if (!fault) return std::nullopt;
-  if (fault->error_len == 0)
-    return "incomplete utf-8 byte sequence from index " + std::to_string(fault->valid_up_to);
-  return "invalid utf-8 sequence of " + std::to_string(fault->error_len) + " bytes from index " +
-         std::to_string(fault->valid_up_to);
+  if (fault->length == 0)
+    return "incomplete utf-8 byte sequence from index " + std::to_string(fault->index);
+  return "invalid utf-8 sequence of " + std::to_string(fault->length) + " bytes from index " +
+         std::to_string(fault->index);
 }
 
 StoreError engine_failure(sqlite3* db, int code) {
   const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  return StoreError::engine(code, lossy_utf8(message ? message : ""));
+  return StoreError::engine(code, platform::lossy_utf8(message ? message : ""));
 }
 
 Result<Statement> prepare_statement(sqlite3* db, std::string_view sql) {
@@ -258,7 +180,7 @@ bool try_read_column(const Row& row, int index, std::string_view& field) {
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row.statement, index));
   const int size = sqlite3_column_bytes(row.statement, index);
   field = std::string_view(bytes ? bytes : "", static_cast<std::size_t>(size));
-  return is_utf8(field);
+  return platform::is_utf8(field);
 }
 
 bool try_read_column(const Row& row, int index, std::optional<std::string_view>& field) {

@@ -29,4 +29,11 @@ Result<std::optional<User>> user_by_email(sqlite3* db, std::string_view email) {
   return found.error();
 }
 
+Status update_user_password(sqlite3* db, std::int32_t id, std::string_view password) {
+  auto updated =
+      execute_statement(db, "UPDATE users SET password = ?1 WHERE id = ?2", {password, id});
+  if (!updated) return updated.error();
+  return Done{};
+}
+
 }  // namespace corvantis::db

@@ -24,33 +24,6 @@ const char* non_empty_env(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-// Decodes one UTF-8 sequence at `i`; returns its length, 0 when the bytes are not valid UTF-8.
-std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  std::size_t len;
-  char32_t min;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  } else if ((b0 & 0xe0) == 0xc0) {
-    len = 2, cp = b0 & 0x1f, min = 0x80;
-  } else if ((b0 & 0xf0) == 0xe0) {
-    len = 3, cp = b0 & 0x0f, min = 0x800;
-  } else if ((b0 & 0xf8) == 0xf0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xc0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3f);
-  }
-  if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
-  return len;
-}
-
 void append_hex_escape(std::string& out, char prefix, std::uint32_t value) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "\\%c{%x}", prefix, value);
@@ -88,34 +61,23 @@ std::optional<OsError> create_file(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-bool is_utf8(std::string_view text) {
-  char32_t cp;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto len = decode_utf8(text, i, cp);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
 std::string quoted_path(std::string_view path) {
   std::string out = "\"";
   for (std::size_t i = 0; i < path.size();) {
-    char32_t cp;
-    const auto len = decode_utf8(path, i, cp);
-    if (len == 0) {
+    const Utf8Char c = decode_utf8(path, i);
+    if (!c.valid) {
       append_hex_escape(out, 'x', static_cast<unsigned char>(path[i]));
       ++i;
       continue;
     }
-    if (cp == '\\') {
+    if (c.code_point == '\\') {
       out += "\\\\";
-    } else if (shown_escaped(cp)) {
-      append_hex_escape(out, 'u', cp);
+    } else if (shown_escaped(c.code_point)) {
+      append_hex_escape(out, 'u', c.code_point);
     } else {
-      out.append(path.substr(i, len));
+      out.append(path.substr(i, c.length));
     }
-    i += len;
+    i += c.length;
   }
   return out + "\"";
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/utf8.h"
+
 namespace corvantis::platform {
 
 struct OsError {
@@ -32,8 +34,5 @@ std::optional<OsError> create_file(const std::filesystem::path& path);
 // The path in the quoted form of the start-up notice: between double quotes, backslashes doubled,
 // non-printable characters and combining marks as \u{hex}, bytes that are not UTF-8 as \x{hex}.
 std::string quoted_path(std::string_view path);
-
-// True when the bytes are valid UTF-8.
-bool is_utf8(std::string_view text);
 
 }  // namespace corvantis::platform

@@ -1,5 +1,9 @@
 // Registration and login: stored hashes, replies without the credential, legacy plain values.
 
+#include <sodium.h>
+
+#include <cstring>
+
 #include "commands/passwords.h"
 #include "fixture.h"
 
@@ -32,7 +36,7 @@ TEST_F(CommandTest, RegisterStoresArgon2idAndLoginRepliesWithoutCredential) {
 
   // A failed login ends the session; the same null for a wrong password and an unknown e-mail.
   for (const auto& [email, password] :
-       {std::pair{"ana@x.co", "clave 1 "}, {"ANA@x.co", "clave 1"}}) {
+       {std::pair{"ana@x.co", "clave 1 "}, {"ANA@x.co", "clave 1"}, {"ana@x.co ", "clave 1"}}) {
     EXPECT_EQ(ok("login_usuario", login(email, password)), "null") << email << password;
     EXPECT_FALSE(session().account);
   }
@@ -67,6 +71,58 @@ TEST_F(CommandTest, UnreadableAccountRowIsAnError) {
                   .ok());
   EXPECT_EQ(err("login_usuario", login("big@x.co", "p")),
             "Integer 2147483648 out of range at index 0");
+}
+
+// A real hash of `password` with the given cost, as another program might have stored it.
+std::string hash_with(const char* password, unsigned long long iterations, std::size_t memory) {
+  EXPECT_GE(sodium_init(), 0);
+  char out[crypto_pwhash_STRBYTES] = {};
+  EXPECT_EQ(crypto_pwhash_str_alg(out, password, std::strlen(password), iterations, memory,
+                                  crypto_pwhash_ALG_ARGON2ID13),
+            0);
+  return out;
+}
+
+// The stored text sets what a login costs; one that asks for more than the program's own
+// parameters (t=2, m=64 MiB, p=1) or cannot be read is refused before it reaches the hash, as a
+// wrong password is, and stays as it was. The ones of many GiB or 2^32-1 passes would run for
+// minutes or exhaust memory if they were tried.
+TEST_F(CommandTest, StoredHashAskingForMoreThanTheProgramsOwnFailsAsAWrongPassword) {
+  const std::string salt_and_tag = "$c2FsdHNhbHRzYWx0c2FsdA$dGFndGFndGFndGFndGFndGFndGFndGFndGE";
+  const struct {
+    const char* what;
+    std::string stored;
+  } cases[] = {
+      {"more iterations, right password", hash_with("secreto", 3, 64u << 20)},
+      {"more memory, right password", hash_with("secreto", 2, 128u << 20)},
+      {"1 GiB", "$argon2id$v=19$m=1048576,t=2,p=1" + salt_and_tag},
+      {"4 GiB", "$argon2id$v=19$m=4194304,t=2,p=1" + salt_and_tag},
+      {"2^32-1 passes", "$argon2id$v=19$m=65536,t=4294967295,p=1" + salt_and_tag},
+      {"two lanes", "$argon2id$v=19$m=65536,t=2,p=2" + salt_and_tag},
+      {"digits past 64 bits", "$argon2id$v=19$m=18446744073709617152,t=2,p=1" + salt_and_tag},
+      {"no memory figure", "$argon2id$v=19$m=,t=2,p=1" + salt_and_tag},
+      {"letters for digits", "$argon2id$v=19$m=6553a,t=2,p=1" + salt_and_tag},
+      {"lanes missing", "$argon2id$v=19$m=65536,t=2" + salt_and_tag},
+      {"parameters out of order", "$argon2id$v=19$t=2,m=65536,p=1" + salt_and_tag},
+      {"no tag", "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA"},
+      {"other version", "$argon2id$v=16$m=65536,t=2,p=1" + salt_and_tag},
+      {"longer than a hash",
+       "$argon2id$v=19$m=65536,t=2,p=1" + salt_and_tag + std::string(200, 'A')},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(db::execute_statement(db(), "DELETE FROM users").ok());
+    ASSERT_TRUE(db::insert_user(db(), "ana@x.co", c.stored, "E", "1").ok());
+    EXPECT_EQ(ok("login_usuario", login("ana@x.co", "secreto")), "null") << c.what;
+    EXPECT_FALSE(session().account) << c.what;
+    auto kept = db::user_by_email(db(), "ana@x.co");
+    ASSERT_TRUE(kept.ok() && kept.value());
+    EXPECT_EQ(kept.value()->password, c.stored) << c.what << ": the stored hash was replaced";
+  }
+  // Within the program's own parameters a stored hash logs in as before.
+  ASSERT_TRUE(db::execute_statement(db(), "DELETE FROM users").ok());
+  ASSERT_TRUE(db::insert_user(db(), "ana@x.co", hash_with("secreto", 1, 32u << 20), "E", "1").ok());
+  EXPECT_EQ(ok("login_usuario", login("ana@x.co", "secreto")),
+            R"({"id":1,"email":"ana@x.co","nombre_empresa":"E","nit":"1"})");
 }
 
 TEST(Passwords, PlainValuesCompareByLengthThenBytes) {

@@ -164,6 +164,74 @@ TEST_F(Commands, AppliedControls) {
   EXPECT_EQ(ok("obtener_controles_aplicados", {{"threatId", 4242}}), "[]");
 }
 
+// Nothing compares the asset sent with the threat's own: the row keeps the asset it was given,
+// and the dashboard counts it there.
+TEST_F(Commands, AppliedControlKeepsTheAssetItWasGiven) {
+  std::int32_t asset = add_asset(user_);
+  std::int32_t other = add_asset(user_, "Otro");
+  std::int32_t threat = add_threat(asset);
+  EXPECT_EQ(ok("aplicar_control", {{"controlId", 3}, {"threatId", threat}, {"assetId", other}}),
+            "1")
+      << "an applied control on an asset other than its threat's must be stored";
+  EXPECT_EQ(ok("obtener_controles_aplicados", {{"threatId", threat}}),
+            R"([{"id":1,"control_id":3,"control_name":"Backups regulares","threat_id":)" +
+                std::to_string(threat) + R"(,"asset_id":)" + std::to_string(other) +
+                R"(,"status":"Pendiente"}])")
+      << "the row must carry the asset id that was sent, not the threat's";
+  auto s = json::parse(ok("obtener_resumen_dashboard", {{"userId", user_}}));
+  EXPECT_EQ(s["activos_sin_controles"], 1) << "the control counts for the asset it names";
+}
+
+// What the bodies receive is what they store: no trimming, case change, normalisation, and an
+// empty text stays an empty text (an empty description too, never NULL).
+TEST_F(Commands, TextsAreStoredAsReceived) {
+  const std::string texts[] = {"  con blancos  ",         "",
+                               "MAYÚSCULAS y minúsculas", "e\u0301 combinada",
+                               "Ｆｕｌｌ ｗｉｄｔｈ",     "tab\tfinal\n"};
+  for (const std::string& text : texts) {
+    const std::string quoted = json(text).dump();
+    json asset_args = activo(text);
+    for (const char* key : {"type", "category", "owner", "criticality", "status", "lastUpdate"})
+      asset_args[key] = text;
+    const auto asset = json::parse(ok("crear_activo", asset_args)).get<std::int32_t>();
+    const std::string activo_reply = "{\"id\":" + std::to_string(asset) + ",\"name\":" + quoted +
+                                     ",\"type_\":" + quoted + ",\"category\":" + quoted +
+                                     ",\"owner\":" + quoted + ",\"criticality\":" + quoted +
+                                     ",\"status\":" + quoted + ",\"last_update\":" + quoted;
+    EXPECT_NE(ok("get_activos_by_user", {{"userId", user_}}).find(activo_reply), std::string::npos)
+        << "crear_activo stored '" << text << "' otherwise";
+
+    json threat_args = amenaza(text, asset);
+    for (const char* key : {"description", "type", "severity", "frecuencia"})
+      threat_args[key] = text;
+    const auto threat = json::parse(ok("crear_amenaza", threat_args))["id"].get<std::int32_t>();
+    EXPECT_EQ(ok("obtener_amenazas_por_activo", {{"assetId", asset}}),
+              "[{\"id\":" + std::to_string(threat) + ",\"name\":" + quoted + ",\"description\":" +
+                  quoted + ",\"type_\":" + quoted + ",\"severity\":" + quoted +
+                  ",\"frecuencia\":" + quoted + ",\"asset_id\":" + std::to_string(asset) + "}]")
+        << "crear_amenaza stored '" << text << "' otherwise";
+
+    const auto applied = json::parse(
+        ok("aplicar_control", {{"controlId", 1}, {"threatId", threat}, {"assetId", asset}}));
+    EXPECT_EQ(ok("actualizar_estado_control", {{"id", applied}, {"status", text}}), "null");
+    EXPECT_NE(ok("obtener_controles_aplicados", {{"threatId", threat}})
+                  .find(",\"status\":" + quoted + "}"),
+              std::string::npos)
+        << "actualizar_estado_control stored '" << text << "' otherwise";
+
+    const auto control = json::parse(ok("agregar_control_personalizado", {{"threatId", threat},
+                                                                          {"name", text},
+                                                                          {"description", text},
+                                                                          {"type", text},
+                                                                          {"threatType", text}}));
+    EXPECT_NE(ok("obtener_controles_por_amenaza", {{"threatId", threat}})
+                  .find("{\"id\":" + control.dump() + ",\"name\":" + quoted + ",\"description\":" +
+                        quoted + ",\"type_\":" + quoted + ",\"threat_type\":" + quoted + "}"),
+              std::string::npos)
+        << "agregar_control_personalizado stored '" << text << "' otherwise";
+  }
+}
+
 TEST_F(Commands, ControlsByType) {
   auto list = json::parse(ok("obtener_controles_por_tipo", {{"threatType", "Técnica"}}));
   EXPECT_EQ(list.size(), 17u);

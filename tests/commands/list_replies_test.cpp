@@ -1,12 +1,12 @@
 // The list commands write their rows straight into the reply: the bytes, and the error of a row
-// that cannot be read, must be those of the list read followed by the list writer.
+// that cannot be read, must be those of the rows collected from the same read, then written.
 
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "../db/listed.h"
 #include "commands/replies.h"
-#include "db/controls.h"
 #include "fixture.h"
 
 namespace corvantis::commands::testing {
@@ -80,19 +80,19 @@ class ListReplies : public CommandTest {
     return {
         {"get_activos_by_user",
          {{"userId", user_}},
-         [this] { return through_list(db::activos_by_user(db(), user_)); }},
+         [this] { return through_list(db::testing::activos_of(db(), user_)); }},
         {"obtener_amenazas_por_activo",
          {{"assetId", asset_}},
-         [this] { return through_list(db::threats_by_asset(db(), asset_)); }},
+         [this] { return through_list(db::testing::threats_of(db(), asset_)); }},
         {"obtener_controles_aplicados",
          {{"threatId", threat_}},
-         [this] { return through_list(db::controls_applied_by_threat(db(), threat_)); }},
+         [this] { return through_list(db::testing::controls_applied_of(db(), threat_)); }},
         {"obtener_controles_por_amenaza",
          {{"threatId", threat_}},
-         [this] { return through_list(db::controls_by_threat(db(), threat_)); }},
+         [this] { return through_list(db::testing::controls_of_threat(db(), threat_)); }},
         {"obtener_controles_por_tipo",
          {{"threatType", "Rara"}},
-         [this] { return through_list(db::controls_by_threat_type(db(), "Rara")); }},
+         [this] { return through_list(db::testing::controls_of_type(db(), "Rara")); }},
     };
   }
 

@@ -1,10 +1,14 @@
-// Store failure paths: resets whose failure is ignored, read-only files, and starts that fail part
-// way through the seed or the link run, followed by the next start.
+// Store failure paths: resets whose failure is ignored, read-only files, starts that fail part way
+// through the seed or the link run, followed by the next start, and starts on a locked file.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "db/statement.h"
 #include "db/users.h"
@@ -191,6 +195,91 @@ TEST_F(FailingStart, HalfDoneLinkRunKeepsItsLinksAndTheNextStartAddsTheRest) {
     pinned[i].resize(3);
     EXPECT_EQ(links[i], pinned[i]) << "link " << i + 1 << " after the repeated link run";
   }
+}
+
+// A file as a build before the indexes left it, and a second connection that holds its write lock
+// (BEGIN IMMEDIATE) from a thread of its own until `release_after` has passed or the opening ended.
+class LockedIndexFreeFile : public TempDbTest {
+ protected:
+  static constexpr auto kBusyTimeout = std::chrono::milliseconds(5000);
+
+  void SetUp() override {
+    TempDbTest::SetUp();
+    open();
+    raw_exec(
+        "DROP INDEX threats_asset_id; DROP INDEX threats_severity_lower;"
+        "DROP INDEX controls_applied_threat_id; DROP INDEX controls_applied_asset_id;"
+        "DROP INDEX controls_applied_status_lower;");
+    ASSERT_EQ(indexes(), 0u);
+  }
+
+  // Opens the file while the lock is held; the holder lets go after `release_after`.
+  Result<Connection> open_under_lock(std::chrono::milliseconds release_after) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool locked = false, opened = false;
+    std::thread holder([&] {
+      sqlite3* other = nullptr;
+      EXPECT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+      std::unique_lock lock(mutex);
+      locked = true;
+      changed.notify_all();
+      changed.wait_for(lock, release_after, [&] { return opened; });
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    });
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return locked; });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    auto result = init_database(path_);
+    waited_ = std::chrono::steady_clock::now() - start;
+    {
+      std::lock_guard lock(mutex);
+      opened = true;
+    }
+    changed.notify_all();
+    holder.join();
+    return result;
+  }
+
+  std::size_t indexes() {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    const auto rows =
+        testing::read_table(db, "SELECT name FROM sqlite_master WHERE sql LIKE 'CREATE INDEX%'");
+    sqlite3_close(db);
+    return rows.size();
+  }
+
+  std::chrono::steady_clock::duration waited_{};
+};
+
+// Making the five indexes waits once for the lock in all, then fails the start like any write of
+// the opening; the deadline is three busy timeouts, where one wait per index would take five.
+TEST_F(LockedIndexFreeFile, HeldLockFailsTheStartAfterOneBusyWait) {
+  auto opened = open_under_lock(std::chrono::minutes(2));
+  ASSERT_FALSE(opened.ok()) << "a start on a write-locked file without indexes must fail";
+  EXPECT_EQ(opened.error().display(), "database is locked");
+  EXPECT_EQ(opened.error().primary_code, SQLITE_BUSY);
+  EXPECT_LT(waited_, 3 * kBusyTimeout) << "the index step waited for the lock more than once";
+  EXPECT_EQ(indexes(), 0u);
+}
+
+// Past one busy timeout the start has failed, even though the lock is gone before a second wait
+// would have ended: a failed index is not skipped to wait again at the next statement.
+TEST_F(LockedIndexFreeFile, LockHeldPastTheBusyTimeoutFailsTheStart) {
+  auto opened = open_under_lock(kBusyTimeout * 9 / 5);
+  ASSERT_FALSE(opened.ok()) << "the index step went on after the busy timeout";
+  EXPECT_EQ(opened.error().display(), "database is locked");
+}
+
+TEST_F(LockedIndexFreeFile, LockReleasedDuringTheWaitOpensWithEveryIndex) {
+  auto opened = open_under_lock(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(opened.ok()) << opened.error().display();
+  EXPECT_EQ(indexes(), 5u) << "the indexes are made once the lock is free";
 }
 
 }  // namespace

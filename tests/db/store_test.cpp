@@ -10,6 +10,7 @@
 #include "db/statement.h"
 #include "db/threats.h"
 #include "db/users.h"
+#include "listed.h"
 #include "temp_db.h"
 
 namespace corvantis::db {
@@ -109,8 +110,9 @@ TEST_F(TempDbTest, FreshFileHoldsTheCatalogueInTableOrder) {
   EXPECT_EQ(all[2], std::pair(1, 3));  // "Actualizaciones periódicas" is no control: nothing
   const std::vector<std::pair<int, int>> saturation(all.end() - 4, all.end());
   EXPECT_EQ(saturation, (std::vector<std::pair<int, int>>{{7, 30}, {7, 10}, {7, 16}, {7, 2}}));
-  EXPECT_EQ(ids(controls_by_threat(db.get(), 7).value()), (std::vector<int>{2, 10, 16, 30}));
-  EXPECT_EQ(ids(controls_by_threat(db.get(), 1).value()), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(ids(testing::controls_of_threat(db.get(), 7).value()),
+            (std::vector<int>{2, 10, 16, 30}));
+  EXPECT_EQ(ids(testing::controls_of_threat(db.get(), 1).value()), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(TempDbTest, SecondOpeningAddsNothing) {
@@ -136,10 +138,10 @@ TEST_F(TempDbTest, SameNamedRowsGainCatalogueLinksAtNextOpening) {
                     .ok());
   }
   auto db = open();
-  EXPECT_EQ(ids(controls_by_threat(db.get(), 11).value()), (std::vector<int>{6, 7, 8}));
-  EXPECT_TRUE(controls_by_threat(db.get(), 12).value().empty());  // names match exactly
+  EXPECT_EQ(ids(testing::controls_of_threat(db.get(), 11).value()), (std::vector<int>{6, 7, 8}));
+  EXPECT_TRUE(testing::controls_of_threat(db.get(), 12).value().empty());  // names match exactly
   for (int threat : {1, 3, 5, 7}) {
-    EXPECT_EQ(ids(controls_by_threat(db.get(), threat).value()).back(), 34) << threat;
+    EXPECT_EQ(ids(testing::controls_of_threat(db.get(), threat).value()).back(), 34) << threat;
   }
   EXPECT_EQ(links(db.get()).size(), 34u + 3 + 4);
 }
@@ -160,9 +162,9 @@ TEST_F(TempDbTest, ControlsByThreatTypeMatchExactly) {
   const std::pair<const char*, std::size_t> cases[] = {
       {"Técnica", 17}, {"Humana", 7}, {"Natural", 7}, {"Accidental", 2}, {"técnica", 0}};
   for (auto [type, count] : cases) {
-    EXPECT_EQ(controls_by_threat_type(db.get(), type).value().size(), count) << type;
+    EXPECT_EQ(testing::controls_of_type(db.get(), type).value().size(), count) << type;
   }
-  EXPECT_EQ(ids(controls_by_threat_type(db.get(), "Técnica").value()),
+  EXPECT_EQ(ids(testing::controls_of_type(db.get(), "Técnica").value()),
             (std::vector<int>{1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 27, 28, 30}));
 }
 
@@ -171,13 +173,13 @@ TEST_F(TempDbTest, ThreatDescriptionsRoundTrip) {
   const auto asset = add_account_with_asset(db.get());
   ASSERT_TRUE(insert_threat(db.get(), "A", std::nullopt, "T", "Alto", "Alto", asset).ok());
   ASSERT_TRUE(insert_threat(db.get(), "B", std::string(), "T", "Alto", "Alto", asset).ok());
-  auto threats = threats_by_asset(db.get(), asset).value();
+  auto threats = testing::threats_of(db.get(), asset).value();
   ASSERT_EQ(threats.size(), 2u);
   EXPECT_EQ(threats[0].description, std::nullopt);
   EXPECT_EQ(threats[1].description, std::optional<std::string>(""));
   EXPECT_EQ(threats[1].asset_id, asset);
-  EXPECT_TRUE(threats_by_asset(db.get(), 999).value().empty());
-  EXPECT_TRUE(controls_applied_by_threat(db.get(), threats[0].id).value().empty());
+  EXPECT_TRUE(testing::threats_of(db.get(), 999).value().empty());
+  EXPECT_TRUE(testing::controls_applied_of(db.get(), threats[0].id).value().empty());
 }
 
 TEST_F(TempDbTest, UsersMatchEmailExactly) {
@@ -205,7 +207,7 @@ TEST_F(TempDbTest, FailuresCarrySqliteTextsUnchanged) {
   EXPECT_EQ(orphan.error().display(), "FOREIGN KEY constraint failed");
   EXPECT_EQ(orphan.error().extended_code, 787);
   EXPECT_FALSE(delete_activo(db.get(), asset).ok());
-  EXPECT_EQ(activos_by_user(db.get(), 1).value().size(), 1u);
+  EXPECT_EQ(testing::activos_of(db.get(), 1).value().size(), 1u);
 }
 
 TEST_F(TempDbTest, MissingColumnIsAStatementTextFailure) {
@@ -214,7 +216,7 @@ TEST_F(TempDbTest, MissingColumnIsAStatementTextFailure) {
       "severity TEXT, asset_id INTEGER);"
       "INSERT INTO threats (name) VALUES ('vieja');");
   auto db = open();
-  auto listed = threats_by_asset(db.get(), 1);
+  auto listed = testing::threats_of(db.get(), 1);
   ASSERT_FALSE(listed.ok());
   EXPECT_EQ(listed.error().kind, StoreError::Kind::statement_text);
   EXPECT_EQ(listed.error().display(),
@@ -249,7 +251,7 @@ TEST_F(TempDbTest, BadRowsFailTheWholeList) {
       {12, "Invalid column type Blob at index: 2, name: description"},
   };
   for (auto [asset, text] : cases) {
-    auto listed = threats_by_asset(db.get(), asset);
+    auto listed = testing::threats_of(db.get(), asset);
     ASSERT_FALSE(listed.ok()) << asset;
     EXPECT_EQ(listed.error().display(), text);
   }
