@@ -19,6 +19,7 @@ const s = sesionDeArchivo();
 let u;
 let idArchivos;
 let inundacion;
+let phishing;
 
 const enviadosDesde = async (n, comando) => (await s.comandos()).slice(n).filter((x) => x.command === comando);
 const lineasDetalle = async (page) => (await page.locator('div.space-y-2 > p').allInnerTexts()).map((t) => t.trim());
@@ -43,7 +44,12 @@ describe('forms', () => {
       owner: 'Infraestructura',
       criticality: 'Medio',
     });
-    await guardarAmenaza(s.page, idArchivos, { name: 'Phishing', type: 'Humana', severity: 'Alto', frecuencia: 'Medio' });
+    phishing = await guardarAmenaza(s.page, idArchivos, {
+      name: 'Phishing',
+      type: 'Humana',
+      severity: 'Alto',
+      frecuencia: 'Medio',
+    });
     inundacion = await guardarAmenaza(s.page, idArchivos, {
       name: 'Inundación',
       description: 'Agua en la sala',
@@ -265,6 +271,25 @@ describe('forms', () => {
       assert.deepEqual(
         (await invoke(page, 'obtener_controles_por_amenaza', { threatId: inundacion.id })).map((x) => x.name),
         ['Revisión dual'],
+      );
+    });
+
+    it('no field is required: all four emptied, "Guardar" still sends four empty texts', async () => {
+      const { page } = s;
+      await irA(page, 'Home');
+      await irA(page, 'Controles');
+      await elegir(page, 'Phishing');
+      await page.getByRole('button', { name: 'Agregar control personalizado' }).click();
+      // The type of the threat fills the last field; it is emptied too.
+      for (const p of ['Nombre', 'Descripción', 'Tipo', 'Tipo de amenaza']) await campo(page, p).fill('');
+      const form = page.locator('form', { has: campo(page, 'Tipo de amenaza') });
+      const n = (await s.comandos()).length;
+      await form.getByRole('button', { name: 'Guardar', exact: true }).click();
+      assert.deepEqual(await invalidos(form), [], 'no field of the custom-control form blocks the submission');
+      await campo(page, 'Nombre').waitFor({ state: 'detached' });
+      assert.deepEqual(
+        (await enviadosDesde(n, 'agregar_control_personalizado')).map((x) => x.args),
+        [{ threatId: phishing.id, name: '', description: '', type: '', threatType: '' }],
       );
     });
   });
