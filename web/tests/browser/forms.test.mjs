@@ -18,6 +18,7 @@ import {
 const s = sesionDeArchivo();
 let u;
 let idArchivos;
+let idBodega;
 let inundacion;
 let phishing;
 
@@ -44,6 +45,7 @@ describe('forms', () => {
       owner: 'Infraestructura',
       criticality: 'Medio',
     });
+    idBodega = await guardarActivo(s.page, u.id, { name: 'Bodega', type: 'Físico' });
     phishing = await guardarAmenaza(s.page, idArchivos, {
       name: 'Phishing',
       type: 'Humana',
@@ -195,6 +197,22 @@ describe('forms', () => {
       );
       assert.equal(await otra.getByPlaceholder('Escriba su amenaza personalizada').count(), 0);
       await page.getByRole('button', { name: '×' }).click();
+    });
+
+    it('changing the asset leaves the chosen name as it was', async () => {
+      const { page } = s;
+      const f = await abrirNueva(page);
+      const sel = f.locator('select');
+      try {
+        await sel.nth(0).selectOption(String(idArchivos));
+        // A name that both the digital and the physical lists offer.
+        await sel.nth(1).selectOption('Intercepción de datos');
+        await sel.nth(0).selectOption(String(idBodega));
+        await sel.nth(1).locator('option', { hasText: 'Incendios' }).waitFor({ state: 'attached' });
+        assert.equal(await sel.nth(1).inputValue(), 'Intercepción de datos', 'the name stays chosen after the asset changes');
+      } finally {
+        await page.getByRole('button', { name: 'Cancelar' }).click();
+      }
     });
 
     it('"Cancelar" in the detail modal leaves the unsaved entries on view until it closes', async () => {

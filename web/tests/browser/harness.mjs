@@ -324,6 +324,14 @@ export async function esperar(cond, limiteMs = 5000) {
   }
 }
 
+// Waits for two more painted frames: replies and effects already due have been applied by then,
+// so a check that something did not change reads the settled page.
+export function pintado(page) {
+  return page.evaluate(
+    () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 0)))),
+  );
+}
+
 // Logs out through the account menu of the column.
 export async function salir(page) {
   await page.locator('nav svg').last().click();

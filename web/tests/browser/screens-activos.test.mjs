@@ -12,6 +12,7 @@ import {
   invoke,
   irA,
   leerContadores,
+  salir,
   sesionDeArchivo,
   verDetalle,
 } from './harness.mjs';
@@ -229,5 +230,21 @@ describe('Activos screen', () => {
       quedan.map((a) => a.name),
       ['Servidor central', 'Usuarios del servidor'],
     );
+  });
+
+  it('logging out on the screen empties its table and counters', async () => {
+    const { page } = s;
+    await page.locator('tbody tr').first().waitFor();
+    await salir(page);
+    await page.locator('nav').getByText('Iniciar sesión', { exact: true }).waitFor();
+    await esperar(async () => (await page.locator('tbody tr').count()) === 0).catch(() => {
+      throw new Error("the table still shows the account's assets after logging out");
+    });
+    assert.deepEqual(await contadores(page), {
+      'Total Activos': '0',
+      Críticos: '0',
+      'Activos Digitales': '0',
+      'Activos Físicos': '0',
+    });
   });
 });
