@@ -28,5 +28,7 @@ export default defineConfig({
   test: {
     include: ['tests/unit/**/*.test.{js,jsx}'],
     environment: 'node',
+    // Each file in a process of its own: the UTC-date tests move the process's time zone.
+    pool: 'forks',
   },
 });

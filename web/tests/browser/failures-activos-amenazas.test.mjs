@@ -13,6 +13,7 @@ import {
   irA,
   lineaConsola,
   loginAparte,
+  pintado,
   rechazo,
   salir,
   sesionDeArchivo,
@@ -313,5 +314,37 @@ describe('refused commands', () => {
         assert.deepEqual(await filasTabla(page), [filaSpam]);
       });
     }
+
+    it("a refused reload after a creation keeps the root view's list: the new threat stays, named by its asset", async () => {
+      const { page } = s;
+      // Only the reload that follows the creation is refused.
+      let creada = false;
+      await page.route('**/invoke', (route) => {
+        const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+        if (cmd === 'crear_amenaza') creada = true;
+        if (!creada || cmd !== 'get_activos_by_user') return route.continue();
+        return route.fulfill({ contentType: 'application/json', body: JSON.stringify({ err: 'Acceso denegado' }) });
+      });
+      const desde = s.consola.length;
+      try {
+        await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
+        const sel = formAmenaza(page).locator('select');
+        await sel.nth(0).locator('option', { hasText: 'Servidor de correo' }).waitFor({ state: 'attached' });
+        await sel.nth(0).selectOption(String(idCorreo));
+        await sel.nth(1).selectOption('Ataques DDoS');
+        await sel.nth(2).selectOption('Técnica');
+        await sel.nth(3).selectOption('Crítico');
+        await sel.nth(4).selectOption('Alto');
+        await formAmenaza(page).getByRole('button', { name: 'Guardar Amenaza' }).click();
+        await lineaConsola(s, 'Error al recargar activos: Acceso denegado', desde);
+        await pintado(page);
+      } finally {
+        await page.unroute('**/invoke');
+      }
+      assert.deepEqual(await filasTabla(page), [
+        filaSpam,
+        ['Ataques DDoS', 'Técnica', 'Servidor de correo', 'Crítico', 'Alto', 'Ver Detalle'],
+      ], 'the threats stay on show, named by their asset');
+    });
   });
 });

@@ -18,7 +18,9 @@ import {
 const s = sesionDeArchivo();
 let u;
 let idArchivos;
+let idBodega;
 let inundacion;
+let phishing;
 
 const enviadosDesde = async (n, comando) => (await s.comandos()).slice(n).filter((x) => x.command === comando);
 const lineasDetalle = async (page) => (await page.locator('div.space-y-2 > p').allInnerTexts()).map((t) => t.trim());
@@ -43,7 +45,13 @@ describe('forms', () => {
       owner: 'Infraestructura',
       criticality: 'Medio',
     });
-    await guardarAmenaza(s.page, idArchivos, { name: 'Phishing', type: 'Humana', severity: 'Alto', frecuencia: 'Medio' });
+    idBodega = await guardarActivo(s.page, u.id, { name: 'Bodega', type: 'Físico' });
+    phishing = await guardarAmenaza(s.page, idArchivos, {
+      name: 'Phishing',
+      type: 'Humana',
+      severity: 'Alto',
+      frecuencia: 'Medio',
+    });
     inundacion = await guardarAmenaza(s.page, idArchivos, {
       name: 'Inundación',
       description: 'Agua en la sala',
@@ -191,6 +199,22 @@ describe('forms', () => {
       await page.getByRole('button', { name: '×' }).click();
     });
 
+    it('changing the asset leaves the chosen name as it was', async () => {
+      const { page } = s;
+      const f = await abrirNueva(page);
+      const sel = f.locator('select');
+      try {
+        await sel.nth(0).selectOption(String(idArchivos));
+        // A name that both the digital and the physical lists offer.
+        await sel.nth(1).selectOption('Intercepción de datos');
+        await sel.nth(0).selectOption(String(idBodega));
+        await sel.nth(1).locator('option', { hasText: 'Incendios' }).waitFor({ state: 'attached' });
+        assert.equal(await sel.nth(1).inputValue(), 'Intercepción de datos', 'the name stays chosen after the asset changes');
+      } finally {
+        await page.getByRole('button', { name: 'Cancelar' }).click();
+      }
+    });
+
     it('"Cancelar" in the detail modal leaves the unsaved entries on view until it closes', async () => {
       const { page } = s;
       const n = (await s.comandos()).length;
@@ -265,6 +289,25 @@ describe('forms', () => {
       assert.deepEqual(
         (await invoke(page, 'obtener_controles_por_amenaza', { threatId: inundacion.id })).map((x) => x.name),
         ['Revisión dual'],
+      );
+    });
+
+    it('no field is required: all four emptied, "Guardar" still sends four empty texts', async () => {
+      const { page } = s;
+      await irA(page, 'Home');
+      await irA(page, 'Controles');
+      await elegir(page, 'Phishing');
+      await page.getByRole('button', { name: 'Agregar control personalizado' }).click();
+      // The type of the threat fills the last field; it is emptied too.
+      for (const p of ['Nombre', 'Descripción', 'Tipo', 'Tipo de amenaza']) await campo(page, p).fill('');
+      const form = page.locator('form', { has: campo(page, 'Tipo de amenaza') });
+      const n = (await s.comandos()).length;
+      await form.getByRole('button', { name: 'Guardar', exact: true }).click();
+      assert.deepEqual(await invalidos(form), [], 'no field of the custom-control form blocks the submission');
+      await campo(page, 'Nombre').waitFor({ state: 'detached' });
+      assert.deepEqual(
+        (await enviadosDesde(n, 'agregar_control_personalizado')).map((x) => x.args),
+        [{ threatId: phishing.id, name: '', description: '', type: '', threatType: '' }],
       );
     });
   });

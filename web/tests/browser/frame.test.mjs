@@ -134,7 +134,7 @@ describe('page frame', () => {
   });
 
   it('a wrong password keeps the modal open with the values typed', async () => {
-    const { page, consola } = await sesion();
+    const { page, consola, comandos } = await sesion();
     const c = cuentaNueva('mal');
     await registrar(page, c);
     await page.getByPlaceholder('Ingresa tu email').waitFor();
@@ -148,6 +148,15 @@ describe('page frame', () => {
     // An unknown e-mail reads the same.
     await enviarLogin(page, `nadie-${c.email}`, c.password);
     await page.getByText('Usuario o contraseña incorrectos', { exact: true }).waitFor();
+
+    // The e-mail goes as typed: in other capitals it names no account.
+    const n = (await comandos()).length;
+    await enviarLogin(page, c.email.toUpperCase(), c.password);
+    await esperar(async () => (await comandos()).slice(n).some((x) => x.command === 'login_usuario'));
+    const [enviado] = (await comandos()).slice(n).filter((x) => x.command === 'login_usuario');
+    assert.equal(enviado.args.email, c.email.toUpperCase(), 'the e-mail is sent exactly as typed');
+    await page.getByText('Usuario o contraseña incorrectos', { exact: true }).waitFor();
+    assert.equal(await page.locator('nav').getByText(c.email, { exact: true }).count(), 0);
     sinClave(consola, c.password);
     sinClave(consola, mala);
   });

@@ -88,9 +88,11 @@ export async function launchBrowser() {
 export const VENTANA_INICIAL = { width: 800, height: 600 };
 export const VENTANA_ANCHA = { width: 1280, height: 800 };
 
-export async function openPage(browser, url, viewport = VENTANA_ANCHA) {
-  const context = await browser.newContext({ viewport });
+// `reloj` (optional): `zona`, the page's time zone, and `instante`, a moment at which its clock stands still.
+export async function openPage(browser, url, viewport = VENTANA_ANCHA, reloj = {}) {
+  const context = await browser.newContext({ viewport, ...(reloj.zona ? { timezoneId: reloj.zona } : {}) });
   context.setDefaultTimeout(10000);
+  if (reloj.instante) await context.clock.setFixedTime(new Date(reloj.instante));
   const page = await context.newPage();
   const consola = [];
   const enviados = [];
@@ -130,8 +132,8 @@ export function entornoDeArchivo(alEmpezar) {
   const e = {
     host: null,
     browser: null,
-    async sesion(viewport) {
-      const s = await openPage(e.browser, e.host.url, viewport);
+    async sesion(viewport, reloj) {
+      const s = await openPage(e.browser, e.host.url, viewport, reloj);
       abiertas.push(s);
       return s;
     },
@@ -320,6 +322,14 @@ export async function esperar(cond, limiteMs = 5000) {
     if (Date.now() > fin) throw new Error('condition not met in time');
     await new Promise((r) => setTimeout(r, 20));
   }
+}
+
+// Waits for two more painted frames: replies and effects already due have been applied by then,
+// so a check that something did not change reads the settled page.
+export function pintado(page) {
+  return page.evaluate(
+    () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 0)))),
+  );
 }
 
 // Logs out through the account menu of the column.

@@ -162,3 +162,140 @@ describe('layouts by window size', () => {
     });
   }
 });
+
+// ---------------------------------------------------------------------------------------------
+// Modal boxes by window size: how wide each box stands and whether it is centred in the window.
+// The account boxes are as wide as the window allows up to 24rem; the screens' record modals
+// share the frame but name no width of their own, so their rows hold the frame's 28rem.
+
+const VENTANA_ESTRECHA = { width: 360, height: 640 };
+
+// The box inside the dark layer that covers the window: its width, and whether its centre is the window's.
+async function cajaModal(page) {
+  return page.evaluate(() => {
+    const { clientWidth: w, clientHeight: h } = document.documentElement;
+    const capa = [...document.body.querySelectorAll('*')].find((e) => {
+      const r = e.getBoundingClientRect();
+      return getComputedStyle(e).position === 'fixed' && r.width >= w && r.height >= h;
+    });
+    if (!capa) return 'no layer over the window';
+    const r = capa.firstElementChild.getBoundingClientRect();
+    const centrada = Math.abs(r.left + r.width / 2 - w / 2) <= 1 && Math.abs(r.top + r.height / 2 - h / 2) <= 1;
+    return { ancho: Math.round(r.width), centrada };
+  });
+}
+
+const cuentaAncho = 384;
+const fichaAncho = 448;
+
+// Each case: whether it needs a logged-in page, how the modal opens, and the box by window.
+const modales = [
+  {
+    caso: 'login box',
+    dentro: false,
+    async abrir(page) {
+      await page.getByTitle('Iniciar sesión').click();
+      await page.getByPlaceholder('Ingresa tu email').waitFor();
+    },
+  },
+  {
+    caso: 'sign-up box',
+    dentro: false,
+    async abrir(page) {
+      await page.getByTitle('Iniciar sesión').click();
+      await page.getByRole('button', { name: 'Registrarse', exact: true }).click();
+      await page.getByPlaceholder('Nombre de la empresa').waitFor();
+    },
+  },
+  {
+    caso: 'profile box',
+    dentro: true,
+    async abrir(page) {
+      await page.locator('nav svg').last().click();
+      await page.getByRole('button', { name: 'Perfil' }).click();
+      await page.getByText('Perfil de Usuario').waitFor();
+    },
+  },
+  {
+    caso: '"Nuevo Activo" box',
+    dentro: true,
+    ficha: true,
+    async abrir(page) {
+      await irA(page, 'Activos');
+      await page.getByRole('button', { name: 'Nuevo Activo' }).click();
+      await page.getByRole('heading', { name: 'Nuevo Activo' }).waitFor();
+    },
+  },
+  {
+    caso: '"Detalle del Activo" box',
+    dentro: true,
+    ficha: true,
+    async abrir(page) {
+      await irA(page, 'Activos');
+      await page.locator('tbody tr', { hasText: 'Portátil 1' }).getByRole('button', { name: 'Ver Detalle' }).click();
+      await page.getByRole('heading', { name: 'Detalle del Activo' }).waitFor();
+    },
+  },
+  {
+    caso: '"Nueva Amenaza" box',
+    dentro: true,
+    ficha: true,
+    async abrir(page) {
+      await irA(page, 'Amenazas');
+      await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
+      await page.getByRole('heading', { name: 'Nueva Amenaza' }).waitFor();
+    },
+  },
+  {
+    caso: '"Detalle de Amenaza" box',
+    dentro: true,
+    ficha: true,
+    async abrir(page) {
+      await irA(page, 'Amenazas');
+      await page.locator('tbody tr', { hasText: 'Ransomware' }).getByRole('button', { name: 'Ver Detalle' }).click();
+      await page.getByRole('heading', { name: 'Detalle de Amenaza' }).waitFor();
+    },
+  },
+];
+
+describe('modal boxes by window size', () => {
+  let cuentaModal;
+  before(async () => {
+    const setup = await entorno.sesion();
+    cuentaModal = (await cuentaRegistrada(setup.page, 'modal')).c;
+    const u = await loginAparte(entorno.host, cuentaModal);
+    const id = await guardarActivo(setup.page, u.id, { name: 'Portátil 1', type: 'Digital' });
+    await guardarAmenaza(setup.page, id, { name: 'Ransomware', severity: 'Alto' });
+    await setup.context.close();
+  });
+
+  for (const [nombre, ventana] of [
+    ['start window 800 × 600', VENTANA_INICIAL],
+    ['wide window 1280 × 800', VENTANA_ANCHA],
+    ['narrow window 360 × 640', VENTANA_ESTRECHA],
+  ]) {
+    describe(nombre, () => {
+      const paginas = {};
+      before(async () => {
+        paginas.fuera = (await entorno.sesion(ventana)).page;
+        paginas.dentro = (await entorno.sesion(ventana)).page;
+        await entrar(paginas.dentro, cuentaModal);
+      });
+
+      for (const m of modales) {
+        const tope = m.ficha ? fichaAncho : cuentaAncho;
+        const esperado = { ancho: Math.min(tope, ventana.width), centrada: true };
+        it(`${m.caso}: ${esperado.ancho} px wide, centred`, async () => {
+          const page = m.dentro ? paginas.dentro : paginas.fuera;
+          await m.abrir(page);
+          try {
+            assert.deepEqual(await cajaModal(page), esperado);
+          } finally {
+            // A box left open would cover the next case's page.
+            await page.getByRole('button', { name: '×' }).click();
+          }
+        });
+      }
+    });
+  }
+});

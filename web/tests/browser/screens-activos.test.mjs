@@ -12,6 +12,7 @@ import {
   invoke,
   irA,
   leerContadores,
+  salir,
   sesionDeArchivo,
   verDetalle,
 } from './harness.mjs';
@@ -229,5 +230,42 @@ describe('Activos screen', () => {
       quedan.map((a) => a.name),
       ['Servidor central', 'Usuarios del servidor'],
     );
+  });
+
+  it("a rename here leaves the root view's list as it was: the threat screen keeps the old name", async () => {
+    const { page } = s;
+    await verDetalle(page, 'Servidor central');
+    await page.getByRole('button', { name: 'Editar' }).click();
+    await page.getByPlaceholder('Nombre').fill('Servidor principal');
+    await page.getByRole('button', { name: 'Guardar Cambios' }).click();
+    await page.getByRole('cell', { name: 'Servidor principal', exact: true }).waitFor();
+    await irA(page, 'Amenazas');
+    try {
+      const fila = page.locator('tbody tr', { hasText: 'Acceso indebido' });
+      await fila.waitFor();
+      assert.equal(
+        (await fila.locator('td').nth(2).innerText()).trim(),
+        'Servidor central',
+        "the threat screen names the asset as the root view's list last held it",
+      );
+    } finally {
+      await irA(page, 'Activos');
+    }
+  });
+
+  it('logging out on the screen empties its table and counters', async () => {
+    const { page } = s;
+    await page.locator('tbody tr').first().waitFor();
+    await salir(page);
+    await page.locator('nav').getByText('Iniciar sesión', { exact: true }).waitFor();
+    await esperar(async () => (await page.locator('tbody tr').count()) === 0).catch(() => {
+      throw new Error("the table still shows the account's assets after logging out");
+    });
+    assert.deepEqual(await contadores(page), {
+      'Total Activos': '0',
+      Críticos: '0',
+      'Activos Digitales': '0',
+      'Activos Físicos': '0',
+    });
   });
 });

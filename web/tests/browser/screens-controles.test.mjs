@@ -157,4 +157,31 @@ describe('Controles screen', () => {
     // The screen sends nothing; the only command is the frame's end of the back-end session.
     assert.deepEqual((await comandos()).slice(n2), [{ command: 'plugin:session|end', args: {} }]);
   });
+
+  // A threat stored without severity, of frequency "Alto": this screen reads it as "Medio"
+  // (Medio × Alto = 6, "Medio", 50 %), the risk-analysis screen weighs the empty text 1 (3, "Bajo", 25 %).
+  const sinSeveridad = [
+    { area: 'Controles', nivel: 'Medio', figura: /^50% \(Base: 50% – 0 controles aplicados, nivel \d+%\)$/ },
+    { area: 'Analisis Riesgo', nivel: 'Bajo', figura: /^25%$/ },
+  ];
+
+  it('a threat without severity: "Medio" here, weighed like "Bajo" on the risk-analysis screen', async () => {
+    const { page } = s;
+    const { c, u } = await cuentaRegistrada(page, 'sinsev');
+    const id = await guardarActivo(page, u.id, { name: 'Archivo sin nivel', type: 'Físico' });
+    await guardarAmenaza(page, id, { name: 'Humedad', severity: '', frecuencia: 'Alto' });
+    await entrar(page, c);
+    for (const caso of sinSeveridad) {
+      await irA(page, 'Home');
+      await irA(page, caso.area);
+      const tarjeta = page.locator('div.cursor-pointer', { hasText: 'Humedad' });
+      await tarjeta.waitFor();
+      const lineas = (await tarjeta.innerText()).split('\n').map((t) => t.trim()).filter(Boolean);
+      assert.equal(lineas.at(-1), caso.nivel, `${caso.area}: level badge of the threat`);
+      await page.getByText(caso.figura).waitFor().catch(() => {
+        throw new Error(`${caso.area}: the estimated risk of the asset reads ${caso.figura}`);
+      });
+    }
+    await salir(page);
+  });
 });
