@@ -132,6 +132,9 @@ export function useDialog(capaRef, cajaRef, onClose, volverA) {
       const destino = abridor.current;
       queueMicrotask(() => {
         if (abiertos.length > 0) return;
+        // The fallback is read at closing on purpose: the glyph it names may
+        // have been drawn anew while the dialog was open.
+        // eslint-disable-next-line react-hooks/exhaustive-deps
         const otro = destino?.isConnected ? destino : volverA?.current;
         if (otro?.isConnected) otro.focus();
       });
