@@ -45,20 +45,18 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
             open ? 'w-20 opacity-100' : 'w-0 opacity-0'
           }`}
         />
-        <div
-          role="button"
-          tabIndex={0}
+        <button
+          type="button"
           aria-label="Menú"
           aria-expanded={open}
           onClick={() => setOpen(!open)}
-          onKeyDown={comoBoton(() => setOpen(!open))}
           className="shrink-0 rounded-md"
         >
           <MdMenuOpen
             size={34}
             className={`shrink-0 cursor-pointer duration-500 ${open ? '' : 'rotate-180'}`}
           />
-        </div>
+        </button>
       </div>
 
       <ul className="flex-1">
