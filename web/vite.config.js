@@ -1,10 +1,26 @@
-import { defineConfig } from 'vite';
+import { fileURLToPath } from 'node:url';
+import { build as viteBuild, defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import { deferPackages } from '../tools/page-build/defer-packages.js';
+import { startupMarks } from '../tools/page-build/startup-marks.js';
+
+// bench/startup_trace.sh builds a copy of the page whose modules note when they start to run.
+const marks = process.env.CORVANTIS_STARTUP_MARKS === '1';
 
 export default defineConfig({
   base: '/',
-  plugins: [react(), tailwindcss()],
+  plugins: [
+    react(),
+    tailwindcss(),
+    // Only the exports use these: their code waits in the script until the first export.
+    deferPackages({
+      packages: { xlsx: ['utils', 'write'], 'file-saver': ['saveAs'] },
+      build: viteBuild,
+      root: fileURLToPath(new URL('.', import.meta.url)),
+    }),
+    ...(marks ? [startupMarks()] : []),
+  ],
   build: {
     outDir: 'dist',
     assetsDir: 'assets',
