@@ -33,13 +33,14 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 now_ns() { date +%s%N; }
 
-# Runs one program that prints "ready NS UI_KIB CHILDREN_KIB"; prints "MS UI_KIB CHILDREN_KIB".
+# Runs one program that prints "ready NS UI_KIB CHILDREN_KIB CHILDREN_CPU_MS"; prints
+# "MS UI_KIB CHILDREN_KIB CHILDREN_CPU_MS".
 timed_ready() {
   local start line
   start=$(now_ns)
-  line=$(timeout 60 "$@" 2>/dev/null | grep -m1 '^ready ') || { echo "- - -"; return; }
-  read -r _ ns ui children <<<"$line"
-  echo "$(((ns - start) / 1000000)) $ui $children"
+  line=$(timeout 60 "$@" 2>/dev/null | grep -m1 '^ready ') || { echo "- - - -"; return; }
+  read -r _ ns ui children cpu <<<"$line"
+  echo "$(((ns - start) / 1000000)) $ui $children $cpu"
 }
 
 # The unmodified program: a helper polls one pixel of its window until it has the colour the
@@ -94,21 +95,23 @@ column_median() { # ROWS... -> median of field $1
 
 echo
 echo "first round (empty data folders):"
-printf '  %-8s %6s ms  UI %6s KiB  web+network %7s KiB\n' floor ${first[0]} probe ${first[1]}
+printf '  %-8s %6s ms  UI %6s KiB  web+network %7s KiB  web+network CPU %5s ms\n' \
+  floor ${first[0]} probe ${first[1]}
 printf '  %-8s %6s ms  UI %6s KiB\n' program ${first[2]}
 echo "median of $((rounds - 1)) later rounds:"
 for name in floor probe; do
   declare -n rows=${name}_rows
-  printf '  %-8s %6s ms  UI %6s KiB  web+network %7s KiB\n' "$name" \
+  printf '  %-8s %6s ms  UI %6s KiB  web+network %7s KiB  web+network CPU %5s ms\n' "$name" \
     "$(column_median 1 "${rows[@]}")" "$(column_median 2 "${rows[@]}")" \
-    "$(column_median 3 "${rows[@]}")"
+    "$(column_median 3 "${rows[@]}")" "$(column_median 4 "${rows[@]}")"
 done
 printf '  %-8s %6s ms  UI %6s KiB   (first painted page, unmodified program)\n' program \
   "$(column_median 1 "${program_rows[@]}")" "$(column_median 2 "${program_rows[@]}")"
 if [ -n "$before" ]; then
-  printf '  %-8s %6s ms  UI %6s KiB  web+network %7s KiB   (earlier build)\n' probe-before \
-    "$(column_median 1 "${probe_before_rows[@]}")" "$(column_median 2 "${probe_before_rows[@]}")" \
-    "$(column_median 3 "${probe_before_rows[@]}")"
+  printf '  %-8s %6s ms  UI %6s KiB  web+network %7s KiB  web+network CPU %5s ms   (earlier build)\n' \
+    probe-before "$(column_median 1 "${probe_before_rows[@]}")" \
+    "$(column_median 2 "${probe_before_rows[@]}")" "$(column_median 3 "${probe_before_rows[@]}")" \
+    "$(column_median 4 "${probe_before_rows[@]}")"
   printf '  %-8s %6s ms  UI %6s KiB   (earlier build)\n' program-before \
     "$(column_median 1 "${program_before_rows[@]}")" "$(column_median 2 "${program_before_rows[@]}")"
 fi
@@ -117,8 +120,9 @@ ratios() { # LABEL FLOOR_ROWS_NAME PROBE_ROWS_NAME PROGRAM_ROWS_NAME
   awk -v label="$1" -v fm="$(column_median 1 "${fr[@]}")" -v pm="$(column_median 1 "${pr[@]}")" \
     -v fu="$(column_median 2 "${fr[@]}")" -v pu="$(column_median 2 "${pr[@]}")" \
     -v fc="$(column_median 3 "${fr[@]}")" -v pc="$(column_median 3 "${pr[@]}")" \
+    -v fp="$(column_median 4 "${fr[@]}")" -v pp="$(column_median 4 "${pr[@]}")" \
     -v rm="$(column_median 1 "${rr[@]}")" \
-    'BEGIN {if (fm > 0 && fu > 0 && fc > 0) printf "%s / floor: probe time %.2f, UI peak memory %.2f, web+network peak memory %.2f; first painted page %.2f\n", label, pm / fm, pu / fu, pc / fc, rm / fm}'
+    'BEGIN {if (fm > 0 && fu > 0 && fc > 0 && fp > 0) printf "%s / floor: probe time %.2f, UI peak memory %.2f, web+network peak memory %.2f, web+network CPU %.2f; first painted page %.2f\n", label, pm / fm, pu / fu, pc / fc, pp / fp, rm / fm}'
 }
 ratios "this build" floor_rows probe_rows program_rows
 [ -z "$before" ] || ratios "earlier build" floor_rows probe_before_rows program_before_rows
