@@ -170,8 +170,11 @@ std::optional<shell::CommandReply> dispatch(const shell::StateRegistry& registry
                                             const shell::PageCommand& command) {
   if (command.name == kReadyCommand) {
     if (const auto* args = std::get_if<nlohmann::json>(&command.payload); g_trace && args) {
-      std::printf("trace {\"mainNs\":%lld,\"page\":%s}\n", g_main_ns,
-                  args->value("trace", nlohmann::json::object()).dump().c_str());
+      const auto children = bench::children_usage();
+      std::printf(
+          "trace {\"mainNs\":%lld,\"childrenCpuMs\":%ld,\"childrenPeakKib\":%ld,\"page\":%s}\n",
+          g_main_ns, children.cpu_ms, children.peak_kib,
+          args->value("trace", nlohmann::json::object()).dump().c_str());
     }
     bench::report_ready_and_exit();
   }

@@ -72,6 +72,8 @@ for (let i = 0; i < all[0].length; i += 1) {
   });
   console.log(`  ${label.padEnd(40)} ${ms(median(ends))}   step ${ms(median(ends.map((e, k) => e - starts[k])))}`);
 }
+console.log(`  web+network processes: CPU ${median(rounds.map((r) => r.childrenCpuMs))} ms, peak ` +
+  `${(median(rounds.map((r) => r.childrenPeakKib)) / 1024).toFixed(1)} MiB (medians)`);
 const each = rounds.map(shares);
 const names = [...new Set(each.flatMap((s) => Object.keys(s)))];
 if (names.length) {

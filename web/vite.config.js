@@ -2,6 +2,7 @@ import { fileURLToPath } from 'node:url';
 import { build as viteBuild, defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import { asciiScript } from '../tools/page-build/ascii-script.js';
 import { deferPackages } from '../tools/page-build/defer-packages.js';
 import { startupMarks } from '../tools/page-build/startup-marks.js';
 
@@ -19,6 +20,8 @@ export default defineConfig({
       build: viteBuild,
       root: fileURLToPath(new URL('.', import.meta.url)),
     }),
+    // The web view scans an all-ASCII script as 8-bit text, half the bytes of a 16-bit one.
+    asciiScript(),
     ...(marks ? [startupMarks()] : []),
   ],
   build: {
