@@ -217,7 +217,9 @@ export function deferPackages({ packages, build, root }) {
       return loaderModule(chunk.code);
     },
     transform(code, id) {
-      if (id.startsWith('\0') || id.includes('/node_modules/')) return null;
+      if (id.startsWith('\0') || id.includes('/node_modules/') || !/\.[cm]?[jt]sx?$/.test(id.split('?')[0])) {
+        return null;
+      }
       if (!names.some((pkg) => code.includes(pkg))) return null;
       const rewritten = rewriteImports(code, this.parse(code), packages, (message) => this.error(message));
       return rewritten === null ? null : { code: rewritten, map: null };
