@@ -86,7 +86,7 @@ describe('ASCII-only script', () => {
     ['a name', 'const año = 3; return año;'],
   ])('keeps what %s means', (_, body) => {
     const ascii = asciiOnly(body, parse, fail);
-    expect(ascii).toMatch(/^[\x00-\x7f]*$/);
+    expect([...ascii].every((c) => c.charCodeAt(0) < 128)).toBe(true);
     expect(new Function(ascii)()).toBe(new Function(body)());
   });
 
