@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # corvantis-web-host: the start page carries the bridge and logs the back end out, /invoke answers
 # like corvantis-cmd, requests naming another host are refused, overlapping logins are answered in
-# order, and a request's time, body and the number of connections are bounded.
+# order, a request's time, body and the number of connections are bounded, and the memory of a
+# burst of large bodies is returned.
 set -euo pipefail
 host="$1"
 dir="$(mktemp -d)"
@@ -53,6 +54,9 @@ done
 # Logins of two accounts overlapping each other and their commands on many connections.
 client="$(dirname "$0")/web_host_client.py"
 python3 "$client" "$port" logins
+
+# A burst of the largest bodies at once: the host hands the memory back once they are answered.
+python3 "$client" "$port" burst "$pid" 32
 
 # Small bounds: a trickling client, an over-long body and one connection too many.
 "$host" --port 0 --db "$dir/bounds.db" --max-connections 2 --max-body 1000 \

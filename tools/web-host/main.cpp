@@ -90,6 +90,9 @@ struct Host {
   // they do in the window, and each is answered for the account whose login completed last
   // before it.
   std::mutex command_order;
+  // Requests of at least kLargeRequest bytes read and not yet ended.
+  static constexpr std::size_t kLargeRequest = 1024 * 1024;
+  std::atomic<long> large_requests{0};
 
   // `prefix` + "127.0.0.1:PORT" or "localhost:PORT", with this host's port.
   bool names_this_host(const std::string& value, std::string_view prefix) const {
@@ -140,8 +143,10 @@ struct Host {
     return response;
   }
 
-  void serve(int client) {
-    auto [request, failure] = corvantis::tools::read_request(client, limits);
+  // Serves one request; gives the bytes it read.
+  std::size_t serve(int client) {
+    auto [request, failure, received] = corvantis::tools::read_request(client, limits);
+    if (received >= kLargeRequest) large_requests.fetch_add(1);
     if (!request) {
       if (failure == 408)
         answer(client, {408, "text/plain; charset=utf-8", "request timeout"}, false);
@@ -149,7 +154,7 @@ struct Host {
         answer(client, {413, "text/plain; charset=utf-8", "too large"}, false);
       else if (failure != 0)
         answer(client, {400, "text/plain; charset=utf-8", "bad request"}, false);
-      return;
+      return received;
     }
     std::string_view path = corvantis::tools::request_path(request->target);
     bool head = request->method == "HEAD";
@@ -164,6 +169,14 @@ struct Host {
     else
       response = {405, "text/plain; charset=utf-8", "GET"};
     answer(client, response, head);
+    return received;
+  }
+
+  // A large request leaves its buffers in the free lists of its thread's arena, which the
+  // thresholds set at start keep for good; the last of a burst to end hands them all back.
+  void after_request(std::size_t received) {
+    if (received >= kLargeRequest && large_requests.fetch_sub(1) == 1)
+      corvantis::platform::return_free_memory();
   }
 
   void answer(int client, const HttpResponse& response, bool head) const {
@@ -205,6 +218,7 @@ int listen_loopback(int port, int& bound_port) {
 
 int main(int argc, char** argv) {
   corvantis::platform::keep_reply_memory();
+  corvantis::platform::share_one_arena();
   auto options = parse_options(argc, argv);
   if (!options) {
     std::fputs("usage: corvantis-web-host --port PORT --db PATH [--dist DIR]\n", stderr);
@@ -243,10 +257,11 @@ int main(int argc, char** argv) {
     // One thread per connection, so an idle speculative connection of the browser holds up no
     // other request; commands still run one at a time under the DbState lock.
     std::thread([&host, client] {
-      host.serve(client);
+      std::size_t received = host.serve(client);
       // The place is free before the peer sees the end, so a client that saw it may come back.
       host.connections.fetch_sub(1);
       close_connection(client);
+      host.after_request(received);
     }).detach();
   }
 }
