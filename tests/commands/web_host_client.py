@@ -10,14 +10,18 @@ web_host_client.py PORT burst PID [BOUND_MIB]: 64 bodies of the largest size at 
     BOUND_MIB (default 32) once every answer is in.
 """
 import json
+import os
 import socket
 import sys
 import threading
 import time
 
 PORT = int(sys.argv[1])
-# Only a guard against a test that would hang; nothing here asserts a speed.
-GUARD = 30
+# Only guards against a test that would hang; nothing here asserts a speed. On a loaded machine
+# one login (a full password hash) takes seconds, and the host runs commands one at a time, so a
+# request may wait behind several logins and a phase of many logins for minutes.
+GUARD = 120
+PHASE_GUARD = 900
 
 
 def connect(timeout=GUARD):
@@ -67,6 +71,18 @@ failures = []
 def check(ok, what):
     if not ok:
         failures.append(what)
+
+
+def join_all(threads, what):
+    """Waits for every thread; a phase still running at the guard ends the test, as its events
+    are not all in and its stragglers would act on the next phase."""
+    end = time.monotonic() + PHASE_GUARD
+    for t in threads:
+        t.join(max(0.0, end - time.monotonic()))
+    if any(t.is_alive() for t in threads):
+        print(f"{what} did not end within {PHASE_GUARD} s")
+        sys.stdout.flush()
+        os._exit(1)
 
 
 def guarded(body):
@@ -138,8 +154,9 @@ def logins():
     threads = [threading.Thread(target=guarded(one_account), args=(i, 12)) for i in (0, 1)]
     for t in threads:
         t.start()
-    for t in threads:
-        t.join(GUARD)
+    # Every login of both accounts is over before the analysis and before the next phase, where a
+    # login of the other account would refuse commands that must pass.
+    join_all(threads, "the overlapping logins of two accounts")
 
     for kind, who, start, end, outcome in events:
         if kind == "command" and outcome is not True and outcome != "denied":
@@ -163,7 +180,7 @@ def logins():
     commands.start()
     same_account_logins(12)
     stop.set()
-    commands.join(GUARD)
+    join_all([commands], "the commands between logins of one account")
     for kind, who, start, end, outcome in events:
         if kind == "login":
             check(outcome, f"a login of account {who} with its password was refused")
