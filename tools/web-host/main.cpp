@@ -172,8 +172,8 @@ struct Host {
     return received;
   }
 
-  // A large request leaves its buffers in the free lists of its thread's arena, which the
-  // thresholds set at start keep for good; the last of a burst to end hands them all back.
+  // A large request's buffers stay in the allocator's free lists, which the thresholds set at start
+  // keep; the last large request of a burst to end hands them all back.
   void after_request(std::size_t received) {
     if (received >= kLargeRequest && large_requests.fetch_sub(1) == 1)
       corvantis::platform::return_free_memory();
