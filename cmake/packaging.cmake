@@ -8,6 +8,8 @@ set(CORVANTIS_PACKAGE_MAINTAINER "Corvantis <corvantis@brellik.invalid>"
 set(CORVANTIS_SCREENSHOT_URL
     "https://corvantis.brellik.example/screenshots/inicio.png"
     CACHE STRING "Where software centres fetch packaging/screenshots/inicio.png from")
+set(CORVANTIS_HOMEPAGE_URL "https://corvantis.brellik.example/"
+    CACHE STRING "The project's home page, as software centres link it")
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

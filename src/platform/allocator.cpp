@@ -11,4 +11,8 @@ void keep_reply_memory() {
   mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
 }
 
+void share_one_arena() { mallopt(M_ARENA_MAX, 1); }
+
+void return_free_memory() { malloc_trim(0); }
+
 }  // namespace corvantis::platform

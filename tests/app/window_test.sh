@@ -10,21 +10,31 @@ export HOME=$tmp/home XDG_DATA_HOME=$tmp/data
 mkdir -p "$HOME"
 db=$XDG_DATA_HOME/com.brellik.velmorascope/velmora.db
 fail=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; fail=1; fi; }
+check() { if eval "$2"; then echo "ok   $1 [${SECONDS}s]"; else echo "FAIL $1 [${SECONDS}s]"; fail=1; fi; }
 
-find_window() {
-  for _ in $(seq 1 80); do
-    wid=$(xdotool search --onlyvisible --name '^Corvantis$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && return 0
+# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds, false once SECONDS have passed.
+# Each step waits on the state its check reads. On a loaded machine a start, a paint or a login
+# takes many seconds; the deadlines allow for that and still end a hang well within the test's
+# limit.
+wait_for() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
     sleep 0.25
   done
-  return 1
 }
 
+window_shown() {
+  wid=$(xdotool search --onlyvisible --name '^Corvantis$' 2>/dev/null | head -1)
+  [ -n "$wid" ]
+}
+find_window() { wait_for 90 window_shown; }
+
+ended() { ! kill -0 $pid 2>/dev/null; }
 close_and_wait() {
   "$probe" close "$wid"
-  for _ in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
-  if kill -0 $pid 2>/dev/null; then kill $pid; echo "FAIL still running after close"; fail=1; fi
+  if ! wait_for 60 ended; then kill $pid; echo "FAIL still running 60 s after close"; fail=1; fi
   wait $pid
 }
 
@@ -39,23 +49,24 @@ check "window icon is the 16x16 one ($(echo "$icon" | cut -c1-40))" '[[ "$icon" 
 hints=$(xprop -id "$wid" WM_NORMAL_HINTS 2>/dev/null)
 check "window can be resized" '[[ "$hints" != *"maximum size"* ]]'
 
-colours=0
-for _ in $(seq 1 40); do
+painted() {
   colours=$(import -window "$wid" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)
-  [ "${colours:-0}" -gt 50 ] && break
-  sleep 0.5
-done
+  [ "${colours:-0}" -gt 50 ]
+}
+colours=0
+wait_for 60 painted
 import -window "$wid" "$tmp/shot.png" 2>/dev/null && cp "$tmp/shot.png" "${WINDOW_TEST_SHOT:-/dev/null}" 2>/dev/null
 check "page is rendered ($colours colours)" '[ "${colours:-0}" -gt 50 ]'
 
 # Keyboard zoom is off: once the page stands still, the zoom shortcuts change no pixel (the
 # overlay scrollbar at the right edge fades by itself and is left out).
 shot() { import -window "$wid" png:- 2>/dev/null | convert - -crop 780x600+0+0 +repage "$1"; }
-xdotool windowfocus --sync "$wid" 2>/dev/null
-for _ in $(seq 1 20); do
+standing() {
   shot "$tmp/a.png"; sleep 0.5; shot "$tmp/b.png"
-  [ "$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1)" = 0 ] && break
-done
+  [ "$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1)" = 0 ]
+}
+xdotool windowfocus --sync "$wid" 2>/dev/null
+wait_for 60 standing
 xdotool key ctrl+plus ctrl+plus ctrl+equal ctrl+minus ctrl+minus ctrl+minus 2>/dev/null
 sleep 1
 shot "$tmp/c.png"
@@ -82,35 +93,41 @@ if find_window; then
   region() { import -window "$wid" png:- 2>/dev/null | convert - -crop "$1" +repage "$2"; }
   differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
   heading=220x50+220+15 corner=196x70+0+530
-  for _ in $(seq 1 40); do
+  heading_drawn() {
     region $heading "$tmp/heading0.png"
-    [ "$(convert "$tmp/heading0.png" -format %k info:)" -gt 2 ] && break
-    sleep 0.25
-  done
-  sleep 1
+    [ "$(convert "$tmp/heading0.png" -format %k info:)" -gt 2 ]
+  }
+  wait_for 60 heading_drawn
+  # The references are taken once the screen's entrance has settled.
+  wait_for 60 standing
   region $heading "$tmp/heading0.png"; region $corner "$tmp/corner0.png"
   xdotool mousemove --window "$wid" 32 568 click 1
-  for _ in $(seq 1 20); do
-    sleep 0.25
+  dimmed() {
     region $heading "$tmp/heading1.png"
-    differs "$tmp/heading0.png" "$tmp/heading1.png" && break
-  done
-  sleep 0.5  # the modal's inputs take clicks once it stands
+    differs "$tmp/heading0.png" "$tmp/heading1.png"
+  }
+  wait_for 30 dimmed
+  wait_for 30 standing  # the modal's inputs take clicks once it stands
   import -window "$wid" "$tmp/modal.png" 2>/dev/null
   check "login modal dims the screen" 'differs "$tmp/heading0.png" "$tmp/heading1.png"'
-  # Keys only after the first click: a click can overtake keystrokes still on their way to the page.
+  # Keys only once the first click has put the focus ring on the e-mail field: a click can
+  # overtake keystrokes still on their way to the page.
+  email=330x50+235+222
+  region $email "$tmp/email0.png"
   xdotool mousemove --window "$wid" 400 247 click 1
-  sleep 0.3
+  focused() { region $email "$tmp/email1.png"; differs "$tmp/email0.png" "$tmp/email1.png"; }
+  wait_for 30 focused
   xdotool type --delay 20 'ana@example.com'
   xdotool key Tab
   xdotool type --delay 20 'clave-1'
   xdotool key Return
-  for _ in $(seq 1 20); do
-    sleep 0.5
-    region $heading "$tmp/heading2.png"
-    differs "$tmp/heading0.png" "$tmp/heading2.png" || break
-  done
-  region $corner "$tmp/corner2.png"
+  # The login's password check takes seconds on a loaded machine.
+  logged_in() {
+    region $heading "$tmp/heading2.png"; region $corner "$tmp/corner2.png"
+    ! differs "$tmp/heading0.png" "$tmp/heading2.png" &&
+      differs "$tmp/corner0.png" "$tmp/corner2.png"
+  }
+  wait_for 60 logged_in
   import -window "$wid" "$tmp/logged-in.png" 2>/dev/null
   cp "$tmp/logged-in.png" "${WINDOW_TEST_LOGIN_SHOT:-/dev/null}" 2>/dev/null
   check "login modal closed after the login" '! differs "$tmp/heading0.png" "$tmp/heading2.png"'
@@ -134,8 +151,10 @@ pid=$!
 if find_window; then
   check "closed standard output is /dev/null" '[ "$(readlink /proc/$pid/fd/1)" = /dev/null ]'
   check "closed standard error is /dev/null" '[ "$(readlink /proc/$pid/fd/2)" = /dev/null ]'
-  check "database created without streams" \
-    '[ -s "$XDG_DATA_HOME/com.brellik.velmorascope/velmora.db" ]'
+  # The window can show before the setup hook has written the file.
+  db_written() { [ -s "$XDG_DATA_HOME/com.brellik.velmorascope/velmora.db" ]; }
+  wait_for 60 db_written
+  check "database created without streams" db_written
   close_and_wait
   rc=$?
   check "start without streams ends with 0 (got $rc)" '[ $rc -eq 0 ]'

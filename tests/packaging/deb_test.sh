@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `cpack -G DEB` from the build: the package's control fields, lintian without errors, and the
-# program extracted from it starting in a fresh HOME (run under Xvfb): its window with the class
-# the menu entry names, its database in the user's data folder, status 0 when closed.
+# `cpack -G DEB` from the build: the package's control fields, lintian without errors or hardening
+# tags, and the program extracted from it starting in a fresh HOME (run under Xvfb): its window
+# with the class the menu entry names, its database in the user's data folder, status 0 when
+# closed.
 set -u
 build=$1 probe=$2
 tmp=$(mktemp -d)
@@ -31,10 +32,12 @@ check "dpkg-deb -I shows the fields" \
 check "apt would install it" 'apt-get install -s "$deb" >"$tmp/apt" 2>&1 && grep -q "^Inst corvantis " "$tmp/apt"'
 grep -E '^E: ' "$tmp/apt"
 
-lintian --allow-root --fail-on error "$deb" >"$tmp/lintian" 2>&1
+lintian --allow-root --fail-on error -EvIL +pedantic "$deb" >"$tmp/lintian" 2>&1
 rc=$?
 check "lintian finds no errors" '[ $rc -eq 0 ] && ! grep -q "^E: " "$tmp/lintian"'
-grep -E '^(E|W): ' "$tmp/lintian"
+# Built with Debian's hardening flags: stack protector, fortified calls, relro and bind-now.
+check "lintian finds no hardening tag" '! grep -q " hardening-" "$tmp/lintian"'
+grep -E '^(E|W): | hardening-' "$tmp/lintian"
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"

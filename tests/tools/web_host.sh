@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # corvantis-web-host: the start page carries the bridge and logs the back end out, /invoke answers
 # like corvantis-cmd, requests naming another host are refused, overlapping logins are answered in
-# order, and a request's time, body and the number of connections are bounded.
+# order, a request's time, body and the number of connections are bounded, and the memory of a
+# burst of large bodies is returned.
 set -euo pipefail
 host="$1"
 dir="$(mktemp -d)"
 "$host" --port 0 --db "$dir/velmora.db" >"$dir/out" 2>"$dir/err" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -rf "$dir"' EXIT
-for _ in $(seq 50); do grep -q listening "$dir/out" && break; sleep 0.1; done
+# The address line comes once the database is open; a loaded machine may take seconds to get there.
+for _ in $(seq 600); do grep -q listening "$dir/out" && break; sleep 0.1; done
 port="$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$dir/out")"
 [ -n "$port" ] || { cat "$dir/err"; exit 1; }
 
@@ -57,12 +59,15 @@ done
 client="$(dirname "$0")/web_host_client.py"
 python3 "$client" "$port" logins
 
+# A burst of the largest bodies at once: the host hands the memory back once they are answered.
+python3 "$client" "$port" burst "$pid" 32
+
 # Small bounds: a trickling client, an over-long body and one connection too many.
 "$host" --port 0 --db "$dir/bounds.db" --max-connections 2 --max-body 1000 \
   --request-deadline-ms 1000 >"$dir/out2" 2>"$dir/err2" &
 pid2=$!
 trap 'kill $pid $pid2 2>/dev/null || true; rm -rf "$dir"' EXIT
-for _ in $(seq 50); do grep -q listening "$dir/out2" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q listening "$dir/out2" && break; sleep 0.1; done
 port2="$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$dir/out2")"
 [ -n "$port2" ] || { cat "$dir/err2"; exit 1; }
 python3 "$client" "$port2" limits

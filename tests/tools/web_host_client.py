@@ -5,21 +5,27 @@ web_host_client.py PORT logins: logins of two accounts overlap with commands on 
 web_host_client.py PORT limits: the host runs with --max-connections 2 --max-body 1000
     --request-deadline-ms 1000; a trickling client is dropped, an over-long body refused unread,
     and a connection beyond the bound answered at once.
+web_host_client.py PORT burst PID [BOUND_MIB]: 64 bodies of the largest size at once; prints the
+    host's resident memory before, at the peak and after, and fails unless it falls back below
+    BOUND_MIB (default 32) once every answer is in.
 """
 import json
+import os
 import socket
 import sys
 import threading
 import time
 
 PORT = int(sys.argv[1])
-# Only a guard against a test that would hang; nothing here asserts a speed.
-GUARD = 30
+# Only guards against a test that would hang; nothing here asserts a speed. On a loaded machine
+# one login (a full password hash) takes seconds, and the host runs commands one at a time, so a
+# request may wait behind several logins and a phase of many logins for minutes.
+GUARD = 120
+PHASE_GUARD = 900
 
 
-def connect():
-    s = socket.create_connection(("127.0.0.1", PORT), timeout=GUARD)
-    return s
+def connect(timeout=GUARD):
+    return socket.create_connection(("127.0.0.1", PORT), timeout=timeout)
 
 
 def read_all(s):
@@ -35,8 +41,8 @@ def read_all(s):
     return b"".join(chunks).decode("utf-8", "replace")
 
 
-def http(method, path, body=b"", headers=None):
-    s = connect()
+def http(method, path, body=b"", headers=None, timeout=GUARD):
+    s = connect(timeout)
     head = f"{method} {path} HTTP/1.1\r\nHost: 127.0.0.1:{PORT}\r\n"
     headers = {"Content-Type": "application/json"} if headers is None else headers
     headers.setdefault("Content-Length", str(len(body)))
@@ -65,6 +71,18 @@ failures = []
 def check(ok, what):
     if not ok:
         failures.append(what)
+
+
+def join_all(threads, what):
+    """Waits for every thread; a phase still running at the guard ends the test, as its events
+    are not all in and its stragglers would act on the next phase."""
+    end = time.monotonic() + PHASE_GUARD
+    for t in threads:
+        t.join(max(0.0, end - time.monotonic()))
+    if any(t.is_alive() for t in threads):
+        print(f"{what} did not end within {PHASE_GUARD} s")
+        sys.stdout.flush()
+        os._exit(1)
 
 
 def guarded(body):
@@ -136,8 +154,9 @@ def logins():
     threads = [threading.Thread(target=guarded(one_account), args=(i, 12)) for i in (0, 1)]
     for t in threads:
         t.start()
-    for t in threads:
-        t.join(GUARD)
+    # Every login of both accounts is over before the analysis and before the next phase, where a
+    # login of the other account would refuse commands that must pass.
+    join_all(threads, "the overlapping logins of two accounts")
 
     for kind, who, start, end, outcome in events:
         if kind == "command" and outcome is not True and outcome != "denied":
@@ -161,7 +180,7 @@ def logins():
     commands.start()
     same_account_logins(12)
     stop.set()
-    commands.join(GUARD)
+    join_all([commands], "the commands between logins of one account")
     for kind, who, start, end, outcome in events:
         if kind == "login":
             check(outcome, f"a login of account {who} with its password was refused")
@@ -225,7 +244,60 @@ def limits():
     check(status(reply) == 200, f"after the idle connections left: {reply!r}")
 
 
-{"logins": logins, "limits": limits}[sys.argv[2]]()
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status_file:
+        for line in status_file:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise RuntimeError(f"no VmRSS for process {pid}")
+
+
+def burst():
+    pid = int(sys.argv[3])
+    bound_kib = int(sys.argv[4] if len(sys.argv) > 4 else 32) * 1024
+    before = resident_kib(pid)
+    # Bodies of the default bound, 4 MiB: a command with one huge text argument, which runs the
+    # whole command path, and a request line that is no JSON. All are read at once; the commands
+    # then run one at a time.
+    size = 4 * 1024 * 1024
+    head = b'{"cmd":"obtener_controles_por_tipo","args":{"threatType":"'
+    bodies = [head + b"x" * (size - len(head) - 3) + b'"}}', b"{" * size]
+    peak = before
+    done = threading.Event()
+
+    def watch():
+        nonlocal peak
+        while not done.is_set():
+            peak = max(peak, resident_kib(pid))
+            done.wait(0.01)
+
+    def send(body):
+        reply = http("POST", "/invoke", body, timeout=4 * GUARD)
+        check(status(reply) == 200, f"a body of {len(body)} bytes was answered {reply[:80]!r}")
+
+    watcher = threading.Thread(target=watch)
+    watcher.start()
+    senders = [threading.Thread(target=guarded(send), args=(bodies[i % len(bodies)],))
+               for i in range(64)]
+    for t in senders:
+        t.start()
+    for t in senders:
+        t.join()
+    # The host gives memory back after its last answer is written; wait for that, not for time.
+    end = time.monotonic() + GUARD
+    after = resident_kib(pid)
+    while after > bound_kib and time.monotonic() < end:
+        time.sleep(0.05)
+        after = resident_kib(pid)
+    done.set()
+    watcher.join()
+    print(f"resident memory: before {before / 1024:.1f} MiB, peak {peak / 1024:.1f} MiB, "
+          f"after {after / 1024:.1f} MiB")
+    check(after <= bound_kib, f"the host kept {after // 1024} MiB after a burst of large bodies "
+          f"(bound {bound_kib // 1024} MiB)")
+
+
+{"logins": logins, "limits": limits, "burst": burst}[sys.argv[2]]()
 for f in sorted(set(failures)):
     print(f"{failures.count(f)} x {f}")
 sys.exit(1 if failures else 0)

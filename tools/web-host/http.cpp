@@ -147,35 +147,38 @@ ReadResult read_request(int socket, const RequestLimits& limits) {
   const auto deadline = Clock::now() + limits.deadline;
   std::string data;
   char buffer[8192];
+  auto result = [&data](std::optional<HttpRequest> request, int status) {
+    return ReadResult{std::move(request), status, data.size()};
+  };
   for (;;) {
     // Once the head is known the body is read to its announced end without parsing again.
     ParsedRequest parsed = parse_request(data, limits);
     if (parsed.status == Status::incomplete && parsed.size != 0) {
       data.reserve(parsed.size);
       while (data.size() < parsed.size) {
-        if (!wait_for(socket, POLLIN, deadline)) return {std::nullopt, 408};
+        if (!wait_for(socket, POLLIN, deadline)) return result(std::nullopt, 408);
         ssize_t got = ::recv(socket, buffer, std::min(sizeof buffer, parsed.size - data.size()),
                              MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-        if (got <= 0) return {};
+        if (got <= 0) return result(std::nullopt, 0);
         data.append(buffer, static_cast<std::size_t>(got));
       }
       parsed = parse_request(data, limits);
     }
     switch (parsed.status) {
       case Status::complete:
-        return {std::move(parsed.request), 0};
+        return result(std::move(parsed.request), 0);
       case Status::malformed:
-        return {std::nullopt, 400};
+        return result(std::nullopt, 400);
       case Status::too_large:
-        return {std::nullopt, 413};
+        return result(std::nullopt, 413);
       case Status::incomplete:
         break;
     }
-    if (!wait_for(socket, POLLIN, deadline)) return {std::nullopt, 408};
+    if (!wait_for(socket, POLLIN, deadline)) return result(std::nullopt, 408);
     ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-    if (got <= 0) return {};
+    if (got <= 0) return result(std::nullopt, 0);
     data.append(buffer, static_cast<std::size_t>(got));
   }
 }

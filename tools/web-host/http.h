@@ -52,9 +52,11 @@ ParsedRequest parse_request(std::string_view data, const RequestLimits& limits);
 
 // Reads one request from a connected socket within `limits.deadline`. On failure `status` is the
 // answer to give (400, 408, 413), or 0 when the peer went away and nothing is to be answered.
+// `received` counts the bytes taken from the socket, whether or not they made a request.
 struct ReadResult {
   std::optional<HttpRequest> request;
   int status = 0;
+  std::size_t received = 0;
 };
 ReadResult read_request(int socket, const RequestLimits& limits);
 

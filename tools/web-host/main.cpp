@@ -93,6 +93,9 @@ struct Host {
   // they do in the window, and each is answered for the account whose login completed last
   // before it.
   std::mutex command_order;
+  // Requests of at least kLargeRequest bytes read and not yet ended.
+  static constexpr std::size_t kLargeRequest = 1024 * 1024;
+  std::atomic<long> large_requests{0};
 
   // `prefix` + "127.0.0.1:PORT" or "localhost:PORT", with this host's port.
   bool names_this_host(const std::string& value, std::string_view prefix) const {
@@ -147,8 +150,10 @@ struct Host {
     return {200, corvantis::tools::content_type(path), std::move(body)};
   }
 
-  void serve(int client) {
-    auto [request, failure] = corvantis::tools::read_request(client, limits);
+  // Serves one request; gives the bytes it read.
+  std::size_t serve(int client) {
+    auto [request, failure, received] = corvantis::tools::read_request(client, limits);
+    if (received >= kLargeRequest) large_requests.fetch_add(1);
     if (!request) {
       if (failure == 408)
         answer(client, {408, "text/plain; charset=utf-8", "request timeout"}, false);
@@ -156,7 +161,7 @@ struct Host {
         answer(client, {413, "text/plain; charset=utf-8", "too large"}, false);
       else if (failure != 0)
         answer(client, {400, "text/plain; charset=utf-8", "bad request"}, false);
-      return;
+      return received;
     }
     std::string_view path = corvantis::tools::request_path(request->target);
     bool head = request->method == "HEAD";
@@ -171,6 +176,14 @@ struct Host {
     else
       response = {405, "text/plain; charset=utf-8", "GET"};
     answer(client, response, head);
+    return received;
+  }
+
+  // A large request's buffers stay in the allocator's free lists, which the thresholds set at start
+  // keep; the last large request of a burst to end hands them all back.
+  void after_request(std::size_t received) {
+    if (received >= kLargeRequest && large_requests.fetch_sub(1) == 1)
+      corvantis::platform::return_free_memory();
   }
 
   // Every response carries the policy, errors included, as the window's do.
@@ -214,6 +227,7 @@ int listen_loopback(int port, int& bound_port) {
 
 int main(int argc, char** argv) {
   corvantis::platform::keep_reply_memory();
+  corvantis::platform::share_one_arena();
   auto options = parse_options(argc, argv);
   if (!options) {
     std::fputs("usage: corvantis-web-host --port PORT --db PATH [--dist DIR]\n", stderr);
@@ -253,10 +267,11 @@ int main(int argc, char** argv) {
     // One thread per connection, so an idle speculative connection of the browser holds up no
     // other request; commands still run one at a time under the DbState lock.
     std::thread([&host, client] {
-      host.serve(client);
+      std::size_t received = host.serve(client);
       // The place is free before the peer sees the end, so a client that saw it may come back.
       host.connections.fetch_sub(1);
       close_connection(client);
+      host.after_request(received);
     }).detach();
   }
 }
