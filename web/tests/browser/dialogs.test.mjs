@@ -42,7 +42,8 @@ async function sesion(dentro) {
   return sesiones[clave];
 }
 
-const glifo = (page) => page.locator('nav div[role="button"]');
+// The account glyph, logged out or in (the collapse toggle is a button of the column too).
+const glifo = (page) => page.locator('nav').locator('[title="Iniciar sesión"], [aria-label="Mi Cuenta"]');
 const dialogo = (page) => page.locator('[role="dialog"]');
 
 // What the dialog box holds of the focus, and its labelling.

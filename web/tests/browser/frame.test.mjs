@@ -61,6 +61,10 @@ describe('page frame', () => {
     await page.locator('nav').getByText('Iniciar sesión', { exact: true }).click();
     assert.equal(await page.getByPlaceholder('Ingresa tu email').count(), 0);
     await abrirLogin(page);
+    assert.equal(
+      await page.getByText('¿No tienes una cuenta?').evaluate((p) => p.firstChild.textContent),
+      '¿No tienes una cuenta? ',
+    );
   });
 
   it('collapsing hides the logo and the texts; hovering an entry shows its label', async () => {
@@ -180,19 +184,54 @@ describe('page frame', () => {
     sinClave(consola, otra.password);
   });
 
-  it('closing a modal with × discards what was typed', async () => {
-    const { page } = await sesion();
-    await abrirLogin(page);
-    assert.equal(
-      await page.getByText('¿No tienes una cuenta?').evaluate((p) => p.firstChild.textContent),
-      '¿No tienes una cuenta? ',
-    );
-    await page.getByPlaceholder('Ingresa tu email').fill('a@b.test');
-    await page.getByRole('button', { name: '×', exact: true }).click();
-    assert.equal(await page.getByPlaceholder('Ingresa tu email').count(), 0);
-    await abrirLogin(page);
-    assert.equal(await page.getByPlaceholder('Ingresa tu email').inputValue(), '');
-  });
+  // Each account modal brought to its error, then closed by "×": reopened, it is empty and silent.
+  const cerrados = [
+    {
+      modal: 'login',
+      error: 'Usuario o contraseña incorrectos',
+      campos: ['Ingresa tu email', 'Ingresa tu contraseña'],
+      abrir: abrirLogin,
+      async fallar(page, c) {
+        await abrirLogin(page);
+        await enviarLogin(page, c.email, `${c.password}x`);
+      },
+    },
+    {
+      modal: 'sign-up',
+      error: 'Error al registrar usuario',
+      campos: ['Correo electrónico', 'Contraseña', 'Nombre de la empresa', 'NIT'],
+      async abrir(page) {
+        await abrirLogin(page);
+        await page.getByRole('button', { name: 'Registrarse', exact: true }).click();
+        await page.getByPlaceholder('Correo electrónico').waitFor();
+      },
+      // The e-mail is already taken: the store refuses the second account.
+      fallar: (page, c) => registrar(page, c),
+    },
+  ];
+  for (const caso of cerrados) {
+    it(`closing the ${caso.modal} modal with × discards what was typed and its error`, async () => {
+      const { page } = await sesion();
+      const c = cuentaNueva(`cierre-${caso.modal}`);
+      await registrar(page, c);
+      await page.getByPlaceholder('Ingresa tu email').waitFor();
+      await page.getByRole('button', { name: '×', exact: true }).click();
+      await caso.fallar(page, c);
+      await page.getByText(caso.error, { exact: true }).waitFor();
+
+      await page.getByRole('button', { name: '×', exact: true }).click();
+      assert.equal(await page.getByPlaceholder(caso.campos[0], { exact: true }).count(), 0, 'the modal stayed open');
+      await caso.abrir(page);
+      for (const campo of caso.campos) {
+        assert.equal(
+          await page.getByPlaceholder(campo, { exact: true }).inputValue(),
+          '',
+          `the ${caso.modal} form kept "${campo}"`,
+        );
+      }
+      assert.equal(await page.getByText(caso.error).count(), 0, `the ${caso.modal} modal kept its error`);
+    });
+  }
 
   it('the account corner, the account menu and the profile', async () => {
     const { page, consola } = await sesion();

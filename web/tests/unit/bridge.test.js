@@ -5,11 +5,12 @@ import { fadeInUp } from '../../src/lib/motion.js';
 describe('invokeCommand', () => {
   afterEach(() => vi.unstubAllGlobals());
 
-  it('rejects, without throwing, when the bridge is missing', async () => {
+  // The rejection is what the screens' console lines carry, so it says why.
+  it('rejects, without throwing, with a text naming the missing bridge', async () => {
     vi.stubGlobal('window', {});
     const p = invokeCommand('login_usuario', { email: 'a', password: 'b' });
     expect(p).toBeInstanceOf(Promise);
-    await expect(p).rejects.toBeTypeOf('string');
+    await expect(p).rejects.toBe('El puente de comandos no está disponible');
   });
 
   it('hands the three arguments to the bridge and passes its outcome on', async () => {
