@@ -2,9 +2,11 @@
 // only "×" closes, so a half-typed form is not lost by a stray click.
 // The screens' record modals (`ficha`) are wider, carry a heading and scroll
 // inside the window when their form is taller than it.
+// Every text breaks inside the box, a long e-mail or name without blanks too.
 const paneles = {
-  cuenta: 'relative w-full max-w-sm rounded-lg bg-zinc-800 p-8 text-white shadow-lg',
-  ficha: 'relative w-full max-w-md max-h-[90vh] overflow-y-auto rounded-lg bg-zinc-800 p-8 text-white shadow-lg',
+  cuenta: 'relative w-full max-w-sm rounded-lg bg-zinc-800 p-8 text-white shadow-lg wrap-anywhere',
+  ficha:
+    'relative w-full max-w-md max-h-[90vh] overflow-y-auto rounded-lg bg-zinc-800 p-8 text-white shadow-lg wrap-anywhere',
 };
 
 export default function ModalFrame({ title, ficha = false, onClose, children }) {

@@ -1,7 +1,7 @@
 import { useMemo, useRef } from 'react';
 import { claseBadge } from '../../lib/riskModel.js';
 import { useVentanaFilas } from '../../lib/rowWindow.js';
-import { BotonVerDetalle, FilaRelleno, Tabla } from '../common/ListLayout.jsx';
+import { BotonVerDetalle, FilaRelleno, Tabla, claseCeldaAcciones, claseFilaTabla } from '../common/ListLayout.jsx';
 import { nombreEn, nombresPorId } from './logic.js';
 
 const td = 'px-4 py-3 text-sm text-zinc-200';
@@ -17,7 +17,7 @@ export default function AmenazaTable({ amenazas, activos, onVerDetalle }) {
     <Tabla encabezados={encabezados} refCuerpo={cuerpo}>
       <FilaRelleno alto={ventana.rellenoArriba} columnas={encabezados.length} />
       {filas.map((t, j) => (
-        <tr key={`${t.id}-${ventana.desde + j}`} className="hover:bg-zinc-700/50">
+        <tr key={`${t.id}-${ventana.desde + j}`} className={claseFilaTabla}>
           <td className={`${td} font-medium text-white`}>{t.name}</td>
           <td className={td}>{t.type}</td>
           <td className={td}>{nombreEn(nombres, t.assetId)}</td>
@@ -27,7 +27,7 @@ export default function AmenazaTable({ amenazas, activos, onVerDetalle }) {
           <td className={td}>
             <span className={`${badge} ${claseBadge(t.frecuencia)}`}>{t.frecuencia}</span>
           </td>
-          <td className={td}>
+          <td className={`${td} ${claseCeldaAcciones}`}>
             <BotonVerDetalle onClick={() => onVerDetalle(t)} />
           </td>
         </tr>
