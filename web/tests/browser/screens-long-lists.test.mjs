@@ -144,9 +144,9 @@ function muestra(page, y, cuadros = 0) {
 describe('long threat table with rows of different heights', () => {
   it('keeps its scroll height while scrolling and redraws nothing while idle', async () => {
     const { page } = s;
-    // Every third threat gets a name that wraps onto several lines.
+    // The first half of the threats get names that wrap onto several lines.
     for (const [i, t] of s.amenazas.entries()) {
-      if (i % 3 !== 0) continue;
+      if (i >= s.amenazas.length / 2) continue;
       await invoke(page, 'editar_amenaza', {
         id: t.id,
         name: `${t.name}: suplantación de identidad en el portal de proveedores, pagos electrónicos, facturación y nómina de la sede principal y de las sucursales regionales`,
@@ -161,11 +161,16 @@ describe('long threat table with rows of different heights', () => {
     await irA(page, 'Amenazas');
     await page.locator('tbody tr', { hasText: 'sucursales regionales' }).first().waitFor();
     assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('main')).overflowAnchor), 'none');
-    const primera = await muestra(page, 0);
-    const altos = [primera.alto];
-    for (let y = 0; y < primera.alto; y += 1700) altos.push((await muestra(page, y)).alto);
+    // Rows drawn once keep their height: after one pass over the whole list, scrolling anywhere
+    // leaves the scroll height as it is.
+    let alto = (await muestra(page, 0)).alto;
+    for (let y = 0; y <= alto; y += 1500) alto = (await muestra(page, y)).alto;
+    alto = (await muestra(page, alto)).alto;
+    const altos = [];
+    for (let y = alto; y >= 0; y -= 1100) altos.push((await muestra(page, y)).alto);
+    for (let y = 0; y <= alto; y += 1300) altos.push((await muestra(page, y)).alto);
     const [min, max] = [Math.min(...altos), Math.max(...altos)];
-    assert.ok((max - min) / max < 0.02, `scroll height moved from ${min} to ${max} px while scrolling: ${altos}`);
+    assert.ok(max - min <= 1, `scroll height moved between ${min} and ${max} px while scrolling: ${altos}`);
     for (const y of [0, Math.round(max / 2), max]) {
       const idle = await muestra(page, y, 30);
       assert.equal(idle.cambios, 0, `the table redrew ${idle.cambios} times while idle at ${y} px`);

@@ -4,7 +4,9 @@ import { useVentanaFilas } from '../../lib/rowWindow.js';
 import { BotonVerDetalle, FilaRelleno, Tabla, claseCeldaAcciones, claseFilaTabla } from '../common/ListLayout.jsx';
 import { nombreEn, nombresPorId } from './logic.js';
 
-const td = 'px-4 py-3 text-sm text-zinc-200';
+const td = 'px-4 py-3 text-sm text-zinc-200 wrap-break-word';
+// A long list's columns, fixed so that the rows drawn do not change one another's heights.
+const anchosVentana = ['16rem', '7rem', '14rem', '7rem', '7rem', '8rem'];
 const badge = 'inline-flex px-2 py-1 text-xs font-semibold rounded-full border';
 const encabezados = ['Nombre', 'Tipo', 'Activo', 'Severidad', 'Frecuencia', 'Acciones'];
 
@@ -14,7 +16,7 @@ export default function AmenazaTable({ amenazas, activos, onVerDetalle }) {
   const ventana = useVentanaFilas(amenazas.length, cuerpo);
   const filas = ventana.conVentana ? amenazas.slice(ventana.desde, ventana.hasta) : amenazas;
   return (
-    <Tabla encabezados={encabezados} refCuerpo={cuerpo}>
+    <Tabla encabezados={encabezados} refCuerpo={cuerpo} anchos={ventana.conVentana ? anchosVentana : undefined}>
       <FilaRelleno alto={ventana.rellenoArriba} columnas={encabezados.length} />
       {filas.map((t, j) => (
         <tr key={`${t.id}-${ventana.desde + j}`} className={claseFilaTabla}>

@@ -91,11 +91,24 @@ export const claseCeldaAcciones = `${claseFija} whitespace-nowrap group-hover:bg
 export const claseFilaTabla = 'group hover:bg-zinc-700/50';
 
 // One heading a text of `encabezados`; `children` are the body rows; `refCuerpo` gets the body.
-export function Tabla({ encabezados, children, refCuerpo }) {
+// With `anchos` (one CSS width a column) the columns keep those widths whatever rows are drawn,
+// so a windowed list's rows keep their heights as it scrolls.
+export function Tabla({ encabezados, children, refCuerpo, anchos }) {
   const ultimo = encabezados.length - 1;
+  const fija = Array.isArray(anchos);
   return (
     <div className="overflow-x-auto">
-      <table className="min-w-full divide-y divide-zinc-700">
+      <table
+        className={`divide-y divide-zinc-700 ${fija ? 'w-full table-fixed' : 'min-w-full'}`}
+        style={fija ? { minWidth: `calc(${anchos.join(' + ')})` } : undefined}
+      >
+        {fija && (
+          <colgroup>
+            {anchos.map((w, i) => (
+              <col key={i} style={{ width: w }} />
+            ))}
+          </colgroup>
+        )}
         <thead>
           <tr>
             {encabezados.map((h, i) => (
