@@ -6,8 +6,8 @@ export const claseCampo =
 
 // A choice keeps a long option's text inside its box: WebKit lays the whole text out and ignores
 // `overflow` on a select, so unclipped it would widen what the modal scrolls; paint containment
-// clips it.
-export const claseEleccion = `${claseCampo} [contain:paint]`;
+// clips it, and so would clip a focus ring drawn outside: the ring is drawn inside instead.
+export const claseEleccion = `${claseCampo} [contain:paint] focus:outline-none focus:ring-2 focus:ring-inset focus:ring-blue-500`;
 
 // A required choice: an empty option that names the field, then `valores`.
 export function CampoOpciones({ value, onChange, vacia, valores }) {
