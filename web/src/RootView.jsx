@@ -76,7 +76,7 @@ export default function RootView() {
   return (
     <div className="flex h-screen bg-[#111827]">
       <Sidebar activeArea={activeArea} setActiveArea={setActiveArea} user={user} setUser={cambiarUsuario} />
-      <main className="flex-1 overflow-y-auto p-6">{screen}</main>
+      <main className="min-w-0 flex-1 overflow-y-auto p-6 [overflow-anchor:none]">{screen}</main>
     </div>
   );
 }

@@ -6,9 +6,11 @@ import { useDialog } from './useDialog.js';
 // not lost by a stray click.
 // The screens' record modals (`ficha`) are wider, carry a heading and scroll
 // inside the window when their form is taller than it.
+// Every text breaks inside the box, a long e-mail or name without blanks too.
 const paneles = {
-  cuenta: 'relative w-full max-w-sm rounded-lg bg-zinc-800 p-8 text-white shadow-lg',
-  ficha: 'relative w-full max-w-md max-h-[90vh] overflow-y-auto rounded-lg bg-zinc-800 p-8 text-white shadow-lg',
+  cuenta: 'relative w-full max-w-sm rounded-lg bg-zinc-800 p-8 text-white shadow-lg wrap-anywhere',
+  ficha:
+    'relative w-full max-w-md max-h-[90vh] overflow-y-auto rounded-lg bg-zinc-800 p-8 text-white shadow-lg wrap-anywhere',
 };
 
 // tituloId: the id of the heading that children draw when `title` is not given.

@@ -40,9 +40,10 @@ entornoDeArchivo(async (e) => {
   Object.assign(s, await e.sesion());
   const { c, u } = await cuentaRegistrada(s.page, 'largo');
   s.cuenta = c;
+  s.amenazas = [];
   for (let i = 1; i <= CUANTOS; i += 1) {
     const id = await guardarActivo(s.page, u.id, { name: nombre(i) });
-    await guardarAmenaza(s.page, id, { name: `Amenaza de ${nombre(i)}`, severity: 'Medio' });
+    s.amenazas.push(await guardarAmenaza(s.page, id, { name: `Amenaza de ${nombre(i)}`, severity: 'Medio' }));
   }
   await invoke(s.page, 'login_usuario', { email: c.email, password: c.password });
   await entrar(s.page, c);
@@ -100,5 +101,79 @@ describe('long threat table', () => {
       filas.slice(1).map((f) => [f[0], f[5]]),
       Array.from({ length: CUANTOS }, (_, i) => [`Amenaza de ${nombre(i + 1)}`, nombre(i + 1)]),
     );
+  });
+});
+
+// Where the list scrolls, sampled after each step once the drawn rows are in place: the scroll
+// height, and whether anything in the table still changes over `cuadros` frames after that.
+function muestra(page, y, cuadros = 0) {
+  return page.evaluate(
+    ([y, cuadros]) =>
+      new Promise((listo) => {
+        const main = document.querySelector('main');
+        main.scrollTop = y;
+        const cuerpo = document.querySelector('main tbody');
+        let cambios = 0;
+        const obs = new MutationObserver((m) => {
+          cambios += m.length;
+        });
+        let quietos = 0;
+        let antes = '';
+        let contar = -1;
+        const paso = () => {
+          const ahora = `${main.scrollTop} ${main.scrollHeight} ${cuerpo.children.length} ${cuerpo.firstElementChild?.style.height}`;
+          quietos = ahora === antes ? quietos + 1 : 0;
+          antes = ahora;
+          if (contar < 0 && quietos >= 3) {
+            contar = 0;
+            obs.observe(cuerpo, { childList: true, subtree: true, attributes: true, characterData: true });
+          }
+          if (contar >= 0 && contar++ >= cuadros) {
+            obs.disconnect();
+            listo({ alto: main.scrollHeight, arriba: main.scrollTop, cambios });
+            return;
+          }
+          requestAnimationFrame(paso);
+        };
+        requestAnimationFrame(paso);
+      }),
+    [y, cuadros],
+  );
+}
+
+describe('long threat table with rows of different heights', () => {
+  it('keeps its scroll height while scrolling and redraws nothing while idle', async () => {
+    const { page } = s;
+    // The first half of the threats get names that wrap onto several lines.
+    for (const [i, t] of s.amenazas.entries()) {
+      if (i >= s.amenazas.length / 2) continue;
+      await invoke(page, 'editar_amenaza', {
+        id: t.id,
+        name: `${t.name}: suplantación de identidad en el portal de proveedores, pagos electrónicos, facturación y nómina de la sede principal y de las sucursales regionales`,
+        description: null,
+        type: t.type_,
+        severity: t.severity,
+        frecuencia: t.frecuencia,
+        assetId: t.asset_id,
+      });
+    }
+    await irA(page, 'Home');
+    await irA(page, 'Amenazas');
+    await page.locator('tbody tr', { hasText: 'sucursales regionales' }).first().waitFor();
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('main')).overflowAnchor), 'none');
+    // Rows drawn once keep their height: after one pass over the whole list, scrolling anywhere
+    // leaves the scroll height as it is.
+    let alto = (await muestra(page, 0)).alto;
+    for (let y = 0; y <= alto; y += 1500) alto = (await muestra(page, y)).alto;
+    alto = (await muestra(page, alto)).alto;
+    const altos = [];
+    for (let y = alto; y >= 0; y -= 1100) altos.push((await muestra(page, y)).alto);
+    for (let y = 0; y <= alto; y += 1300) altos.push((await muestra(page, y)).alto);
+    const [min, max] = [Math.min(...altos), Math.max(...altos)];
+    assert.ok(max - min <= 1, `scroll height moved between ${min} and ${max} px while scrolling: ${altos}`);
+    for (const y of [0, Math.round(max / 2), max]) {
+      const idle = await muestra(page, y, 30);
+      assert.equal(idle.cambios, 0, `the table redrew ${idle.cambios} times while idle at ${y} px`);
+    }
   });
 });

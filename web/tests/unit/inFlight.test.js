@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { mapaEnVuelo } from '../../src/lib/inFlight.js';
-import { rangoVisible, FILAS_SIN_VENTANA } from '../../src/lib/rowWindow.js';
+import { inicios, rangoVisible, FILAS_SIN_VENTANA } from '../../src/lib/rowWindow.js';
 import { cargarAmenazas, nombreActivo, nombreEn, nombresPorId } from '../../src/screens/amenazas/logic.js';
 
 // A task that answers after `espera(i)` ms and records how many calls were in flight.
@@ -105,5 +105,23 @@ describe('rangoVisible', () => {
     [1000, -900000, { desde: 989, hasta: 1000 }],
   ])('%i rows, top at %i', (total, arribaCuerpo, rango) => {
     expect(rangoVisible({ ...base, total, arribaCuerpo })).toEqual(rango);
+  });
+});
+
+describe('rows of different heights', () => {
+  // Rows 0-9 measured, every third one twice as high; the rest counted at the estimate.
+  const alturas = new Float32Array(1000);
+  for (let i = 0; i < 10; i += 1) alturas[i] = i % 3 === 0 ? 100 : 50;
+  const p = inicios(1000, alturas, 60);
+  it('places each row after the measured ones and counts the rest at the estimate', () => {
+    expect([p[1], p[2], p[10], p[11], p[1000]]).toEqual([100, 150, 700, 760, 700 + 990 * 60]);
+  });
+  it.each([
+    // body top against the visible part, rows drawn
+    [0, { desde: 0, hasta: 26 }],
+    [-640, { desde: 0, hasta: 36 }],
+    [-6600, { desde: 98, hasta: 136 }],
+  ])('top at %i', (arribaCuerpo, rango) => {
+    expect(rangoVisible({ total: 1000, altoVisible: 1000, margen: 10, arribaCuerpo, inicio: (i) => p[i] })).toEqual(rango);
   });
 });

@@ -27,7 +27,7 @@ export function carpetaCapturas() {
 // CORVANTIS_WEBKIT_DISPLAY set, that display is used instead, so a person can watch the run.
 async function iniciarXvfb() {
   if (process.env.CORVANTIS_WEBKIT_DISPLAY) return { proceso: null, display: process.env.CORVANTIS_WEBKIT_DISPLAY };
-  const x = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+  const x = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '2560x1440x24', '-nolisten', 'tcp'], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const numero = await new Promise((res, rej) => {
@@ -256,6 +256,32 @@ export async function quieta(d) {
     'entrance animation over',
   );
   await pausa(100);
+}
+
+// Waits until the scroll positions (of the page and its main area) and the running animations
+// stayed the same over two animation frames, then until a frame with them was painted.
+export async function asentada(d, limiteMs = 5000) {
+  const ok = await d.executeAsyncScript(
+    `const listo = arguments[arguments.length - 1];
+     const fin = performance.now() + arguments[0];
+     const foto = () => JSON.stringify([
+       ...[document.scrollingElement, ...document.querySelectorAll('main')].map((e) => [e.scrollTop, e.scrollLeft]),
+       document.getAnimations().filter((a) => a.playState === 'running').length,
+     ]);
+     let antes = foto();
+     let iguales = 0;
+     const paso = () => {
+       const ahora = foto();
+       iguales = ahora === antes ? iguales + 1 : 0;
+       antes = ahora;
+       if (iguales >= 2) requestAnimationFrame(() => requestAnimationFrame(() => listo(true)));
+       else if (performance.now() > fin) listo(false);
+       else requestAnimationFrame(paso);
+     };
+     requestAnimationFrame(paso);`,
+    limiteMs,
+  );
+  if (!ok) throw new Error('scroll and animations did not settle');
 }
 
 // The full viewport as a decoded image (element screenshots come back black under Xvfb).

@@ -213,7 +213,11 @@ async function alternarColumna(d, ancho) {
     3000,
     `column ${ancho} px wide`,
   );
-  await new Promise((r) => setTimeout(r, 550));
+  await h.esperar(
+    () => d.executeScript('return document.getAnimations().every((a) => a.playState !== "running")'),
+    3000,
+    'column transition over',
+  );
 }
 
 // Each emoji (a colour glyph drawn in a white or grey text) must show coloured pixels, not the
@@ -233,16 +237,21 @@ async function emojiEnColor(d, prefijo) {
       prefijo,
       desplazar,
     );
-  // The screen may still re-render after loading; the shot counts when the glyph stayed put.
+  // The screen may still re-render after loading; the shot counts when it was taken after the
+  // scroll settled and a frame was painted, and the glyph stayed put across it.
   let rect;
   let img;
-  for (let intento = 0; intento < 5; intento += 1) {
+  let quieto = false;
+  for (let intento = 0; intento < 5 && !quieto; intento += 1) {
     rect = await medir(true);
     assert.ok(rect && rect.width > 4, `emoji ${prefijo} on show`);
     await h.quieta(d);
+    await h.asentada(d);
+    if (JSON.stringify(await medir(false)) !== JSON.stringify(rect)) continue;
     img = await h.captura(d);
-    if (JSON.stringify(await medir(false)) === JSON.stringify(rect)) break;
+    quieto = JSON.stringify(await medir(false)) === JSON.stringify(rect);
   }
+  assert.ok(quieto, `emoji ${prefijo}: the screen kept moving, no settled screenshot`);
   const px = h.pixeles(img, rect, rect.vista);
   const coloreados = px.filter((p) => h.saturacion(p) > 0.35 && Math.max(...p) > 60).length;
   assert.ok(coloreados / px.length > 0.08, `emoji ${prefijo}: ${coloreados} of ${px.length} pixels coloured`);
@@ -272,7 +281,6 @@ for (const [ancho, alto] of tamanos) {
       await entrarPorLaPagina(d);
       await h.porTexto(d, cuenta.nombreEmpresa, 'p');
       await h.quieta(d);
-      h.guardarCaptura(await h.captura(d), nombre, 'home');
     });
 
     it('keeps the account corner inside its column, expanded and collapsed', async () => {
@@ -285,7 +293,6 @@ for (const [ancho, alto] of tamanos) {
       }
       await alternarColumna(d, 64);
       const cerrada = await medirEsquina(d);
-      h.guardarCaptura(await h.captura(d), nombre, 'home-plegada');
       await alternarColumna(d, 196);
       assert.deepEqual(cerrada.fuera, []);
       assert.ok(Math.abs(cerrada.alto - abierta.alto) <= 1, `corner ${abierta.alto} px high, collapsed ${cerrada.alto}`);
@@ -297,7 +304,6 @@ for (const [ancho, alto] of tamanos) {
       await h.porTexto(d, 'Servidor de nómina');
       await h.porTexto(d, 'Portátil de gerencia');
       await h.quieta(d);
-      h.guardarCaptura(await h.captura(d), nombre, 'activos');
 
       const antes = h.archivos(e.descargas);
       await h.pulsar(d, 'Exportar', 'button');
@@ -334,7 +340,6 @@ for (const [ancho, alto] of tamanos) {
       await h.porTexto(d, 'Phishing');
       await h.porTexto(d, 'Pérdida de datos');
       await h.quieta(d);
-      h.guardarCaptura(await h.captura(d), nombre, 'amenazas');
       await h.pulsar(d, 'Nueva Amenaza', 'button');
       try {
         // An asset chosen, so the threat names are offered too.
@@ -355,7 +360,6 @@ for (const [ancho, alto] of tamanos) {
       await h.porTexto(d, '🖥️ Información del Activo', 'h3');
       await h.porTexto(d, '🚨 Amenazas Identificadas (3)', 'h3');
       await h.quieta(d);
-      h.guardarCaptura(await h.captura(d), nombre, 'analisis');
       await emojiEnColor(d, '🖥️');
       await emojiEnColor(d, '🚨');
     });
@@ -366,15 +370,21 @@ for (const [ancho, alto] of tamanos) {
       await h.pulsar(d, 'Phishing', 'p');
       await h.porTexto(d, 'Controles aplicados', 'h4');
       for (const s of estados) await h.porTexto(d, `Estado: ${s}`, 'p');
+      // The label's own text, measured line by line: a label that wraps inside its box counts.
       const pos = await d.executeScript(`
         const h3 = [...document.querySelectorAll('h3')].find((x) => x.textContent.includes('Controles para la amenaza:'));
         const label = [...document.querySelectorAll('label')].find((x) => x.textContent.includes('Nivel de control%'));
         h3.scrollIntoView({ block: 'start' });
-        const a = h3.getBoundingClientRect(), b = label.getBoundingClientRect();
+        const texto = [...label.childNodes, ...label.querySelectorAll('*')].flatMap((n) => n.nodeType === 3 ? [n] : [...n.childNodes])
+          .find((n) => n.nodeType === 3 && n.textContent.includes('Nivel de control%'));
+        const rango = document.createRange();
+        rango.selectNodeContents(texto);
+        const tops = [...rango.getClientRects()].filter((r) => r.width > 0.5).map((r) => Math.round(r.top));
+        const a = h3.getBoundingClientRect(), b = rango.getBoundingClientRect();
         return { h3: { left: a.left, right: a.right, top: a.top, bottom: a.bottom },
-                 label: { left: b.left, right: b.right, top: b.top, bottom: b.bottom } };`);
+                 label: { left: b.left, right: b.right, top: b.top, bottom: b.bottom }, lineas: new Set(tops).size };`);
       await h.quieta(d);
-      h.guardarCaptura(await h.captura(d), nombre, 'controles');
+      assert.equal(pos.lineas, 1, `"Nivel de control%" on one line: ${JSON.stringify(pos)}`);
       assert.ok(pos.label.left >= pos.h3.right - 0.5, `label at the heading's right: ${JSON.stringify(pos)}`);
       assert.ok(pos.label.top < pos.h3.bottom && pos.label.bottom > pos.h3.top, `label level with the heading: ${JSON.stringify(pos)}`);
       const vistos = await selectsLegibles(d);

@@ -1,7 +1,7 @@
 import { useRef } from 'react';
 import { claseBadge } from '../../lib/riskModel.js';
 import { useVentanaFilas } from '../../lib/rowWindow.js';
-import { BotonVerDetalle, FilaRelleno, Tabla } from '../common/ListLayout.jsx';
+import { BotonVerDetalle, FilaRelleno, Tabla, claseCeldaAcciones, claseFilaTabla } from '../common/ListLayout.jsx';
 
 const td = 'px-4 py-3 whitespace-nowrap text-sm text-zinc-200';
 
@@ -16,7 +16,7 @@ export default function ActivoTable({ activos, onVerDetalle }) {
     <Tabla encabezados={encabezados} refCuerpo={cuerpo}>
       <FilaRelleno alto={ventana.rellenoArriba} columnas={encabezados.length} />
       {filas.map((a, j) => (
-        <tr key={`${a.id}-${ventana.desde + j}`} className="hover:bg-zinc-700/50">
+        <tr key={`${a.id}-${ventana.desde + j}`} className={claseFilaTabla}>
           <td className={`${td} max-w-[180px] truncate font-medium text-white`}>{a.name}</td>
           <td className={td}>{a.type_}</td>
           <td className={`${td} max-w-[180px] truncate`}>{a.category}</td>
@@ -29,7 +29,7 @@ export default function ActivoTable({ activos, onVerDetalle }) {
             </span>
           </td>
           <td className={`${td} max-w-[130px] truncate`}>{a.last_update}</td>
-          <td className={td}>
+          <td className={`${td} ${claseCeldaAcciones}`}>
             <BotonVerDetalle onClick={() => onVerDetalle(a)} />
           </td>
         </tr>

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { crearAmenaza, getActivosByUser } from '../../lib/commands.js';
 import ModalFrame from '../../components/ModalFrame.jsx';
-import { BotonesGuardar, claseCampo } from '../common/FormFields.jsx';
+import { BotonesGuardar, claseCampo, claseEleccion } from '../common/FormFields.jsx';
 import Opciones from '../common/OptionList.jsx';
 import { AMENAZA_PERSONALIZADA } from './options.js';
 import { argumentosCrearAmenaza, conCamposPagina, nombresParaActivo } from './logic.js';
@@ -55,7 +55,7 @@ export default function NewAmenazaModal({ user, open, onClose, onSave }) {
   return (
     <ModalFrame title="Nueva Amenaza" ficha onClose={onClose}>
       <form onSubmit={guardar} className="space-y-3">
-        <select required value={form.assetId} onChange={cambiar('assetId')} className={claseCampo}>
+        <select required value={form.assetId} onChange={cambiar('assetId')} className={claseEleccion}>
           <option value="">Seleccione un Activo</option>
           {activosModal.map((a) => (
             <option key={a.id} value={a.id}>
@@ -68,7 +68,7 @@ export default function NewAmenazaModal({ user, open, onClose, onSave }) {
           disabled={!form.assetId}
           value={form.name}
           onChange={cambiar('name')}
-          className={`${claseCampo} disabled:opacity-50`}
+          className={`${claseEleccion} disabled:opacity-50`}
         >
           <Opciones vacia="Seleccione una Amenaza" valores={nombres} />
         </select>

@@ -20,7 +20,7 @@ export default function AmenazaList({ amenazas, calcularRiesgoCualitativo, onSel
             >
               <div className="flex gap-3">
                 <span className="text-xl">⚠️</span>
-                <div className="flex-1">
+                <div className="min-w-0 flex-1 wrap-anywhere">
                   <p className="font-semibold">{t.name}</p>
                   {t.description ? <p className="text-sm text-gray-300">{t.description}</p> : null}
                   <div className="mt-3 flex items-end justify-between gap-2">

@@ -4,10 +4,15 @@ import Opciones from './OptionList.jsx';
 export const claseCampo =
   'w-full rounded border border-zinc-600 bg-zinc-700 px-3 py-2 text-white placeholder-zinc-400 scheme-dark';
 
+// A choice keeps a long option's text inside its box: WebKit lays the whole text out and ignores
+// `overflow` on a select, so unclipped it would widen what the modal scrolls; paint containment
+// clips it, and so would clip a focus ring drawn outside: the ring is drawn inside instead.
+export const claseEleccion = `${claseCampo} [contain:paint] focus:outline-none focus:ring-2 focus:ring-inset focus:ring-blue-500`;
+
 // A required choice: an empty option that names the field, then `valores`.
 export function CampoOpciones({ value, onChange, vacia, valores }) {
   return (
-    <select required value={value} onChange={onChange} className={claseCampo}>
+    <select required value={value} onChange={onChange} className={claseEleccion}>
       <Opciones vacia={vacia} valores={valores} />
     </select>
   );

@@ -13,11 +13,12 @@ export function Encabezado({ titulo, subtitulo }) {
   );
 }
 
-// Title and figure; `children` go under them.
+// Title and figure; `children` go under them. A title that wraps grows its own line, so the
+// figures of a row of cards stay level.
 export function Contador({ title, value, colores, children }) {
   return (
-    <div className={`rounded-lg border p-5 ${colores}`}>
-      <p className="text-sm text-zinc-400">{title}</p>
+    <div className={`flex flex-col rounded-lg border p-5 ${colores}`}>
+      <p className="flex-1 text-sm text-zinc-400">{title}</p>
       <p className="mt-1 text-3xl font-bold text-white">{value}</p>
       {children}
     </div>
@@ -37,11 +38,12 @@ export function PanelLista({ titulo, subtitulo, textoNuevo, onExportar, onNuevo,
   return (
     <motion.div variants={fadeInUp} custom={2} className="rounded-lg border border-zinc-700 bg-zinc-800 p-6">
       <div className="mb-4 flex flex-wrap items-center justify-between gap-4">
-        <div>
+        <div className="min-w-0">
           <h2 className="text-xl font-semibold text-white">{titulo}</h2>
           <p className="text-sm text-zinc-400">{subtitulo}</p>
         </div>
-        <div className="flex gap-2">
+        {/* At the head's right also when they wrap onto a line of their own. */}
+        <div className="ml-auto flex flex-wrap justify-end gap-2">
           <button
             type="button"
             onClick={onExportar}
@@ -81,15 +83,36 @@ export function PanelLista({ titulo, subtitulo, textoNuevo, onExportar, onNuevo,
 
 const claseEncabezado = 'px-4 py-3 text-left text-xs font-medium uppercase tracking-wider text-zinc-400';
 
+// The last column (the row's actions) stays at the table's right edge while the others scroll
+// sideways beneath it, so every row's button is in view at any width. Its opaque ground is the
+// panel's, with the row's highlight laid over it as the other cells show it.
+const claseFija = 'sticky right-0 z-10 bg-zinc-800 shadow-[-8px_0_8px_-8px_rgba(0,0,0,0.6)]';
+export const claseCeldaAcciones = `${claseFija} whitespace-nowrap group-hover:bg-linear-to-r group-hover:from-zinc-700/50 group-hover:to-zinc-700/50`;
+export const claseFilaTabla = 'group hover:bg-zinc-700/50';
+
 // One heading a text of `encabezados`; `children` are the body rows; `refCuerpo` gets the body.
-export function Tabla({ encabezados, children, refCuerpo }) {
+// With `anchos` (one CSS width a column) the columns keep those widths whatever rows are drawn,
+// so a windowed list's rows keep their heights as it scrolls.
+export function Tabla({ encabezados, children, refCuerpo, anchos }) {
+  const ultimo = encabezados.length - 1;
+  const fija = Array.isArray(anchos);
   return (
     <div className="overflow-x-auto">
-      <table className="min-w-full divide-y divide-zinc-700">
+      <table
+        className={`divide-y divide-zinc-700 ${fija ? 'w-full table-fixed' : 'min-w-full'}`}
+        style={fija ? { minWidth: `calc(${anchos.join(' + ')})` } : undefined}
+      >
+        {fija && (
+          <colgroup>
+            {anchos.map((w, i) => (
+              <col key={i} style={{ width: w }} />
+            ))}
+          </colgroup>
+        )}
         <thead>
           <tr>
-            {encabezados.map((h) => (
-              <th key={h} className={claseEncabezado}>
+            {encabezados.map((h, i) => (
+              <th key={h} className={i === ultimo ? `${claseEncabezado} ${claseFija}` : claseEncabezado}>
                 {h}
               </th>
             ))}

@@ -26,12 +26,16 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   const [formAbierto, setFormAbierto] = useState(false);
   const [valores, setValores] = useState(() => valoresVacios(amenaza));
   const peticion = useRef(0);
+  // While the lists reload the panel keeps the height it had, so the page under the user stays put.
+  const caja = useRef(null);
+  const [altoRetenido, setAltoRetenido] = useState(0);
   // Replies come after the selection may have moved on: reload the threat on show.
   const amenazaActual = useRef(amenaza);
   amenazaActual.current = amenaza;
 
   const cargar = useCallback(async (t) => {
     const n = ++peticion.current;
+    setAltoRetenido(caja.current ? caja.current.offsetHeight : 0);
     setCargando(true);
     const threatId = Number(t.id);
     const [sugeridos, deLaAmenaza] = await Promise.allSettled([
@@ -69,6 +73,8 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
     await onControlesChange();
   }
 
+  const titulo = 'Controles para la amenaza: ' + (amenaza.name ?? '');
+
   function aplicar(control) {
     if (!amenaza || !activo) return;
     ejecutar(
@@ -104,13 +110,19 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   }
 
   return (
-    <div className="rounded-lg bg-[#1F2937] p-6 text-white shadow">
-      <div className="mb-4 flex items-center justify-between gap-3">
-        <h3 className="min-w-0 text-lg font-semibold">
-          <span className="text-blue-400">🛡️</span> {'Controles para la amenaza: ' + (amenaza.name ?? '')}
+    <div
+      ref={caja}
+      style={cargando && altoRetenido ? { minHeight: `${altoRetenido}px` } : undefined}
+      className="@container rounded-lg bg-[#1F2937] p-6 text-white shadow"
+    >
+      {/* In a narrow panel the select goes under its label, so the heading keeps room for two
+          lines; a name too long even for that is cut, whole on hover. */}
+      <div className="mb-4 flex items-start justify-between gap-2 @xl:items-center">
+        <h3 className="line-clamp-2 min-w-0 text-base font-semibold @xl:text-lg" title={titulo}>
+          <span className="text-blue-400">🛡️</span> {titulo}
         </h3>
-        <label className="flex shrink-0 items-center gap-2 text-sm text-gray-300">
-          Nivel de control%
+        <label className="flex shrink-0 flex-col items-end gap-1 text-sm text-gray-300 @xl:flex-row @xl:items-center @xl:gap-2">
+          <span className="whitespace-nowrap">Nivel de control%</span>
           <select
             value={nivel}
             onChange={(e) => onNivelChange(Number(e.target.value))}

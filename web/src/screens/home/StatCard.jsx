@@ -10,10 +10,11 @@ export default function StatCard({ title, value, change, icon: Icon, color }) {
   const c = colores[color] ?? colores.blue;
   const claseCambio = change > 0 ? 'text-green-400' : change < 0 ? 'text-red-400' : 'text-zinc-400';
   return (
-    <div className={`rounded-xl border bg-zinc-800 p-6 ${c.card}`}>
+    <div className={`flex flex-col rounded-xl border bg-zinc-800 p-6 ${c.card}`}>
       <div className="mb-4">{Icon && <Icon className="h-6 w-6" />}</div>
-      <div className="space-y-2">
-        <p className="text-sm font-medium text-zinc-400">{title}</p>
+      {/* A title that wraps takes the card's spare height, so the four figures stay level. */}
+      <div className="flex flex-1 flex-col gap-2">
+        <p className="flex-1 text-sm font-medium text-zinc-400">{title}</p>
         <p className="text-3xl font-bold text-white">{value}</p>
         <p className={`text-sm ${claseCambio}`}>{change > 0 ? `+${change}` : `${change}`}</p>
       </div>
