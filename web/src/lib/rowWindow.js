@@ -115,6 +115,7 @@ export function useVentanaFilas(total, refCuerpo) {
   const posiciones = useMemo(
     () => (conVentana ? inicios(total, a.de, a.estimada > 0 ? a.estimada : ALTURA_INICIAL) : null),
     // The heights live in a ref; `version` says when they changed.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
     [conVentana, total, a, medida.version],
   );
   const rango = rangoVisible({
