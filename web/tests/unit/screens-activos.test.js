@@ -1,16 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import * as XLSX from 'xlsx';
-import {
-  FaDesktop,
-  FaFileAlt,
-  FaMobileAlt,
-  FaNetworkWired,
-  FaServer,
-  FaShieldAlt,
-  FaUsers,
-} from 'react-icons/fa';
+import { FaDesktop, FaFileAlt, FaMobileAlt, FaNetworkWired, FaServer, FaShieldAlt, FaUsers } from 'react-icons/fa';
 import { categoriasActivo, fechaHoy } from '../../src/screens/activos/options.js';
-import { iconoPorNombre, reglasIconoActivo } from '../../src/screens/common/assetIcons.js';
+import { iconoPorNombre, reglasIconoActivo } from '../../src/screens/common/activoIcons.js';
 import {
   activoCreado,
   camposActivoCompletos,

@@ -7,7 +7,7 @@ import {
   paginaAnterior,
   paginaDe,
   siguientePagina,
-} from '../../src/screens/common/assetPicker.js';
+} from '../../src/screens/common/activoPicker.js';
 import { coordenadasMatriz, modoMatriz } from '../../src/screens/analisis/logic.js';
 import { tooltipCelda } from '../../src/screens/analisis/RiskMatrix.jsx';
 

@@ -5,7 +5,7 @@ import { normalizarNivel } from '../../src/lib/riskModel.js';
 import { formularioActivoVacio } from '../../src/screens/activos/logic.js';
 import { categoriasActivo, tiposActivo } from '../../src/screens/activos/options.js';
 import { nivelesCriticidad } from '../../src/lib/vocabulary.js';
-import { iconoPorNombre, reglasIconoActivo } from '../../src/screens/common/assetIcons.js';
+import { iconoPorNombre, reglasIconoActivo } from '../../src/screens/common/activoIcons.js';
 import { contarAmenazas } from '../../src/screens/amenazas/logic.js';
 import {
   AMENAZA_PERSONALIZADA,
@@ -14,7 +14,7 @@ import {
   opcionesFrecuencia,
   tiposAmenaza,
 } from '../../src/screens/amenazas/options.js';
-import { conIdNumerico } from '../../src/screens/common/assetPicker.js';
+import { conIdNumerico } from '../../src/screens/common/activoPicker.js';
 import { modoMatriz } from '../../src/screens/analisis/logic.js';
 import {
   cargarControlesAplicados,
@@ -173,7 +173,11 @@ describe('rules a changed constant would pass', () => {
   });
 
   it('the analysis screens hold asset and threat ids as numbers, the other fields as they came', () => {
-    expect(conIdNumerico({ id: '7', name: 'Nodo', type_: 'Digital' })).toEqual({ id: 7, name: 'Nodo', type_: 'Digital' });
+    expect(conIdNumerico({ id: '7', name: 'Nodo', type_: 'Digital' })).toEqual({
+      id: 7,
+      name: 'Nodo',
+      type_: 'Digital',
+    });
   });
 
   it('a threat without severity or frequency (null) puts the matrix in manual mode', () => {

@@ -1,5 +1,5 @@
 import { calcularPorcentajeRiesgo } from '../../lib/riskModel.js';
-import DatosActivo from '../common/DatosActivo.jsx';
+import DatosActivo from '../common/ActivoData.jsx';
 
 export default function ActivoRiskCard({ activo, amenazas }) {
   if (!activo) return null;

@@ -4,8 +4,8 @@ import { FaChevronLeft, FaChevronRight } from 'react-icons/fa';
 import NivelBadge from '../../components/NivelBadge.jsx';
 import { filtrarPorNombre } from '../../lib/nameFilter.js';
 import { MEDIO } from '../../lib/vocabulary.js';
-import { iconoPorNombre } from './assetIcons.js';
-import { ACTIVOS_POR_PAGINA, contarPaginas, indiceVisible, lineaTarjetaActivo, paginaDe } from './assetPicker.js';
+import { iconoPorNombre } from './activoIcons.js';
+import { ACTIVOS_POR_PAGINA, contarPaginas, indiceVisible, lineaTarjetaActivo, paginaDe } from './activoPicker.js';
 
 function TarjetaActivo({ activo, seleccionado, onClick }) {
   const criticidad = activo.criticality || MEDIO;

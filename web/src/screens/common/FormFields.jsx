@@ -31,10 +31,7 @@ export function Linea({ label, value }) {
 export function BotonesGuardar({ texto, onCancelar }) {
   return (
     <div className="flex gap-2">
-      <button
-        type="submit"
-        className="flex-1 rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
-      >
+      <button type="submit" className="flex-1 rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600">
         {texto}
       </button>
       <button

@@ -34,7 +34,17 @@ export function Contadores({ children }) {
 }
 
 // The list panel: head with "Exportar" and the creation button, the search box, then `children` (the rows' grid).
-export function PanelLista({ titulo, subtitulo, textoNuevo, onExportar, onNuevo, buscar, busqueda, setBusqueda, children }) {
+export function PanelLista({
+  titulo,
+  subtitulo,
+  textoNuevo,
+  onExportar,
+  onNuevo,
+  buscar,
+  busqueda,
+  setBusqueda,
+  children,
+}) {
   return (
     <motion.div variants={fadeInUp} custom={2} className="rounded-lg border border-zinc-700 bg-zinc-800 p-6">
       <div className="mb-4 flex flex-wrap items-center justify-between gap-4">

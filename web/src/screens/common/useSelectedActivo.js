@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getActivosByUser, obtenerAmenazasPorActivo } from '../../lib/commands.js';
-import { conIdNumerico, contarPaginas, paginaAnterior, siguientePagina } from './assetPicker.js';
+import { conIdNumerico, contarPaginas, paginaAnterior, siguientePagina } from './activoPicker.js';
 
 // Asset list, selected asset, its threats and the picker's page: the state that the
 // risk-analysis and controls screens share. prepararAmenaza adapts each loaded threat.

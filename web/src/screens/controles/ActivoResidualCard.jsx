@@ -1,5 +1,5 @@
 import { calcularRiesgoResidual } from '../../lib/riskModel.js';
-import DatosActivo from '../common/DatosActivo.jsx';
+import DatosActivo from '../common/ActivoData.jsx';
 import { lineaResidual } from './logic.js';
 
 export default function ActivoResidualCard({ activo, amenazas, controles, nivel = 5 }) {

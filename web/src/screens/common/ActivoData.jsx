@@ -1,6 +1,6 @@
 import NivelBadge from '../../components/NivelBadge.jsx';
 import { MEDIO } from '../../lib/vocabulary.js';
-import { categoriaMostrada } from './assetPicker.js';
+import { categoriaMostrada } from './activoPicker.js';
 
 function Campo({ label, children }) {
   return (
