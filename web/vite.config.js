@@ -38,9 +38,7 @@ export default defineConfig({
         inlineDynamicImports: true,
         entryFileNames: 'assets/index-KvNMthZx.js',
         assetFileNames: (asset) =>
-          asset.names?.some((n) => n.endsWith('.css'))
-            ? 'assets/index-YZKtvWin.css'
-            : 'assets/[name]-[hash][extname]',
+          asset.names?.some((n) => n.endsWith('.css')) ? 'assets/index-YZKtvWin.css' : 'assets/[name]-[hash][extname]',
       },
     },
   },

@@ -15,8 +15,6 @@ const ctx = await chromium.launchPersistentContext(mkdtempSync(join(tmpdir(), 'l
   viewport: { width: 512, height: 512 },
 });
 const page = await ctx.newPage();
-await page.setContent(
-  `<html><body style="margin:0;background:transparent">${svg}</body></html>`,
-);
+await page.setContent(`<html><body style="margin:0;background:transparent">${svg}</body></html>`);
 await page.locator('svg').screenshot({ path: join(here, '..', 'public', 'logo.png'), omitBackground: true });
 await ctx.close();

@@ -30,10 +30,7 @@ export default function AccountMenu({ onClose, onEscape, onPerfil, onLogout, ign
   const claseEntrada = 'flex w-full items-center gap-2 px-4 py-2 text-left hover:bg-zinc-800';
 
   return (
-    <div
-      ref={boxRef}
-      className="fixed bottom-16 left-4 z-50 w-48 rounded bg-zinc-900 text-white shadow-lg"
-    >
+    <div ref={boxRef} className="fixed bottom-16 left-4 z-50 w-48 rounded bg-zinc-900 text-white shadow-lg">
       <div className="border-b border-zinc-700 px-4 py-2 font-semibold">Mi Cuenta</div>
       <button type="button" onClick={onPerfil} className={claseEntrada}>
         <MdOutlineAccountCircle size={20} />

@@ -31,7 +31,9 @@ export default function LoginModal({ onClose, onSignup, onLoginSuccess, volverA 
 
   return (
     <ModalFrame tituloId={idTitulo} volverA={volverA} onClose={onClose}>
-      <h2 id={idTitulo} className="mb-4 text-lg font-bold">Iniciar sesión</h2>
+      <h2 id={idTitulo} className="mb-4 text-lg font-bold">
+        Iniciar sesión
+      </h2>
       <form onSubmit={handleSubmit} className="flex flex-col gap-4">
         <div>
           <label htmlFor="login-email" className="mb-1 block text-sm">
@@ -64,10 +66,7 @@ export default function LoginModal({ onClose, onSignup, onLoginSuccess, volverA 
           />
         </div>
         {error && <p className="text-sm text-red-500">{error}</p>}
-        <button
-          type="submit"
-          className="w-full rounded bg-blue-500 py-2 text-white hover:bg-blue-600"
-        >
+        <button type="submit" className="w-full rounded bg-blue-500 py-2 text-white hover:bg-blue-600">
           Iniciar sesión
         </button>
       </form>

@@ -6,7 +6,9 @@ export default function ProfileModal({ user, onClose, volverA }) {
   if (!user) return null;
   return (
     <ModalFrame tituloId={idTitulo} volverA={volverA} onClose={onClose}>
-      <h2 id={idTitulo} className="mb-6 text-center text-2xl font-bold">Perfil de Usuario</h2>
+      <h2 id={idTitulo} className="mb-6 text-center text-2xl font-bold">
+        Perfil de Usuario
+      </h2>
       <div className="flex flex-col gap-4">
         <div>
           <p className="font-bold">Email:</p>

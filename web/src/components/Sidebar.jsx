@@ -52,10 +52,7 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
           onClick={() => setOpen(!open)}
           className="shrink-0 rounded-md"
         >
-          <MdMenuOpen
-            size={34}
-            className={`shrink-0 cursor-pointer duration-500 ${open ? '' : 'rotate-180'}`}
-          />
+          <MdMenuOpen size={34} className={`shrink-0 cursor-pointer duration-500 ${open ? '' : 'rotate-180'}`} />
         </button>
       </div>
 
@@ -127,9 +124,7 @@ export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
                 className="cursor-pointer text-white duration-300 hover:scale-110 hover:text-blue-900"
               />
             </div>
-            <p className={`font-semibold whitespace-nowrap text-white duration-500 ${oculto}`}>
-              Iniciar sesión
-            </p>
+            <p className={`font-semibold whitespace-nowrap text-white duration-500 ${oculto}`}>Iniciar sesión</p>
           </>
         )}
       </div>

@@ -33,7 +33,9 @@ export default function SignupModal({ onClose, onLogin, volverA }) {
 
   return (
     <ModalFrame tituloId={idTitulo} volverA={volverA} onClose={onClose}>
-      <h2 id={idTitulo} className="mb-6 text-center text-2xl font-bold">Regístrate</h2>
+      <h2 id={idTitulo} className="mb-6 text-center text-2xl font-bold">
+        Regístrate
+      </h2>
       <form onSubmit={handleSubmit} className="flex flex-col gap-4">
         <input
           type="email"
@@ -70,10 +72,7 @@ export default function SignupModal({ onClose, onLogin, volverA }) {
           className={claseInput}
         />
         {error && <p className="text-sm text-red-500">{error}</p>}
-        <button
-          type="submit"
-          className="w-full rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
-        >
+        <button type="submit" className="w-full rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600">
           Registrarse
         </button>
       </form>

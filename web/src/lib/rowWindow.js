@@ -80,8 +80,7 @@ export function useVentanaFilas(total, refCuerpo) {
       cambio = true;
     }
     setMedida((antes) => {
-      const igual =
-        !cambio && Math.abs(caja.top - antes.arriba) < 1 && window.innerHeight === antes.alto;
+      const igual = !cambio && Math.abs(caja.top - antes.arriba) < 1 && window.innerHeight === antes.alto;
       return igual ? antes : { arriba: caja.top, alto: window.innerHeight, version: antes.version + (cambio ? 1 : 0) };
     });
   };

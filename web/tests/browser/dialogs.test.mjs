@@ -57,11 +57,12 @@ function estado(page) {
       modal: d?.getAttribute('aria-modal') ?? null,
       titulo: titulo && d.contains(titulo) && /^H\d$/.test(titulo.tagName) ? titulo.textContent.trim() : null,
       dentro: !!d && d.contains(a),
-      foco: !a || a === document.body
-        ? 'the page'
-        : a.getAttribute('placeholder') ||
-          (a.tagName === 'SELECT' ? `select ${a.options[0]?.text}` : a.textContent.trim().slice(0, 30)) ||
-          a.tagName,
+      foco:
+        !a || a === document.body
+          ? 'the page'
+          : a.getAttribute('placeholder') ||
+            (a.tagName === 'SELECT' ? `select ${a.options[0]?.text}` : a.textContent.trim().slice(0, 30)) ||
+            a.tagName,
     };
   });
 }

@@ -46,7 +46,13 @@ const resumen = {
 const largo = 'Base de clientes con un nombre tan largo que no cabe en la columna de la tabla';
 const activos = [
   { name: 'Servidor de nómina', type: 'Digital', category: 'SW-(Software)', owner: 'Finanzas', criticality: 'Crítico' },
-  { name: 'Switch de planta', type: 'Físico', category: 'COM-(Redes de Comunicaciones)', owner: 'Servidores TI', criticality: 'Alto' },
+  {
+    name: 'Switch de planta',
+    type: 'Físico',
+    category: 'COM-(Redes de Comunicaciones)',
+    owner: 'Servidores TI',
+    criticality: 'Alto',
+  },
   {
     name: largo,
     type: 'Digital',
@@ -55,7 +61,13 @@ const activos = [
     criticality: 'crítico',
   },
   { name: 'Portátil gerencia', type: 'Digital', category: 'HW-(Hardware)', owner: 'Gerencia', criticality: 'Medio' },
-  { name: 'Generador', type: 'Físico', category: 'AUX-(Equipamiento Auxiliar)', owner: 'Mantenimiento', criticality: 'Bajo' },
+  {
+    name: 'Generador',
+    type: 'Físico',
+    category: 'AUX-(Equipamiento Auxiliar)',
+    owner: 'Mantenimiento',
+    criticality: 'Bajo',
+  },
 ];
 
 // Threats on three assets: counters 7 / 1 / 2 / 3; severities and frequencies off the words too.
@@ -66,7 +78,16 @@ const amenazas = [
   [1, { name: 'Incendio', type: 'Natural', severity: 'Alto', frecuencia: 'Crítico' }],
   [1, { name: 'Humedad', type: 'Natural', severity: 'Alto ', frecuencia: 'Bajo' }],
   [4, { name: 'Sobrecarga', type: 'Accidental', severity: 'Critico', frecuencia: 'Alto' }],
-  [4, { name: 'Vandalismo', type: 'Humana', description: 'Portal trasero forzado', severity: 'Medio', frecuencia: 'Alto' }],
+  [
+    4,
+    {
+      name: 'Vandalismo',
+      type: 'Humana',
+      description: 'Portal trasero forzado',
+      severity: 'Medio',
+      frecuencia: 'Alto',
+    },
+  ],
 ];
 
 const badge = {
@@ -75,7 +96,8 @@ const badge = {
   Medio: 'bg-blue-100 text-blue-800 border-blue-200',
   gris: 'bg-gray-100 text-gray-800 border-gray-200',
 };
-const clasesBadge = (nivel) => `inline-flex px-2 py-1 text-xs font-semibold rounded-full border ${badge[nivel] ?? badge.gris}`;
+const clasesBadge = (nivel) =>
+  `inline-flex px-2 py-1 text-xs font-semibold rounded-full border ${badge[nivel] ?? badge.gris}`;
 const estilo = {
   Crítico: ['bg-red-600', 'text-white'],
   Alto: ['bg-orange-500', 'text-white'],
@@ -85,9 +107,14 @@ const estilo = {
 
 // The class attributes of the badges in each table row, by column.
 async function badgesTabla(page) {
-  return page.getByRole('row').filter({ has: page.getByRole('cell') }).evaluateAll((rows) =>
-    rows.map((r) => [...r.querySelectorAll('span.rounded-full')].map((b) => [b.textContent, b.getAttribute('class')])),
-  );
+  return page
+    .getByRole('row')
+    .filter({ has: page.getByRole('cell') })
+    .evaluateAll((rows) =>
+      rows.map((r) =>
+        [...r.querySelectorAll('span.rounded-full')].map((b) => [b.textContent, b.getAttribute('class')]),
+      ),
+    );
 }
 
 // Holds every reply to `comando` until the returned function is called.
@@ -115,7 +142,10 @@ describe('what is shown where', () => {
     for (const [i, t] of amenazas) await guardarAmenaza(s.page, ids[i], t);
     const v = await loginAparte(s.host, carrusel);
     for (let i = 1; i <= 9; i += 1) {
-      const id = await guardarActivo(s.page, v.id, { name: `Equipo ${i}`, criticality: ['Alto', 'Medio', 'Bajo'][i % 3] });
+      const id = await guardarActivo(s.page, v.id, {
+        name: `Equipo ${i}`,
+        criticality: ['Alto', 'Medio', 'Bajo'][i % 3],
+      });
       if (i === 1) await guardarAmenaza(s.page, id, { name: 'Fuga', severity: 'Crítico', frecuencia: 'Medio' });
     }
   });
@@ -191,7 +221,8 @@ describe('what is shown where', () => {
     const { page } = s;
     await irA(page, 'Activos');
     await page.getByRole('cell', { name: 'Generador', exact: true }).waitFor();
-    const contadores = () => leerContadores(page, ['Total Activos', 'Críticos', 'Activos Digitales', 'Activos Físicos']);
+    const contadores = () =>
+      leerContadores(page, ['Total Activos', 'Críticos', 'Activos Digitales', 'Activos Físicos']);
     const cuentas = { 'Total Activos': '5', Críticos: '1', 'Activos Digitales': '3', 'Activos Físicos': '2' };
     assert.deepEqual(await contadores(), cuentas);
     assert.deepEqual(
@@ -204,11 +235,25 @@ describe('what is shown where', () => {
     const celdas = await fila.getByRole('cell').evaluateAll((tds) =>
       tds.map((td) => {
         const c = getComputedStyle(td);
-        return { ancho: c.maxWidth, corte: c.textOverflow, cabe: td.scrollWidth <= td.clientWidth, linea: c.whiteSpace };
+        return {
+          ancho: c.maxWidth,
+          corte: c.textOverflow,
+          cabe: td.scrollWidth <= td.clientWidth,
+          linea: c.whiteSpace,
+        };
       }),
     );
-    for (const [i, ancho] of [[0, '180px'], [2, '180px'], [3, '180px'], [5, '130px']]) {
-      assert.deepEqual([celdas[i].ancho, celdas[i].corte, celdas[i].linea], [ancho, 'ellipsis', 'nowrap'], `column ${i + 1}`);
+    for (const [i, ancho] of [
+      [0, '180px'],
+      [2, '180px'],
+      [3, '180px'],
+      [5, '130px'],
+    ]) {
+      assert.deepEqual(
+        [celdas[i].ancho, celdas[i].corte, celdas[i].linea],
+        [ancho, 'ellipsis', 'nowrap'],
+        `column ${i + 1}`,
+      );
     }
     assert.equal(celdas[0].cabe, false, 'the long name is cut');
     assert.ok((await fila.getByRole('cell').first().boundingBox()).width <= 180);
@@ -223,7 +268,11 @@ describe('what is shown where', () => {
       ['', activos.map((a) => a.name)],
     ]) {
       await page.getByPlaceholder('Buscar activos...').fill(busqueda);
-      assert.deepEqual((await filasTabla(page)).map((r) => r[0]), nombres, `search "${busqueda}"`);
+      assert.deepEqual(
+        (await filasTabla(page)).map((r) => r[0]),
+        nombres,
+        `search "${busqueda}"`,
+      );
       assert.deepEqual(await contadores(), cuentas);
     }
   });
@@ -246,7 +295,10 @@ describe('what is shown where', () => {
 
     // "Portal" is in a description and no asset is searched: one name only, in any case.
     await page.getByPlaceholder('Buscar amenazas...').fill('PORTAL');
-    assert.deepEqual((await filasTabla(page)).map((r) => r[0]), ['Portal falso']);
+    assert.deepEqual(
+      (await filasTabla(page)).map((r) => r[0]),
+      ['Portal falso'],
+    );
     assert.deepEqual(await contadores(), cuentas);
     const { libro } = await descargarLibro(page, page.getByRole('button', { name: 'Exportar' }));
     assert.deepEqual(filasHoja(libro.Sheets.Amenazas).filas, [
@@ -266,7 +318,10 @@ describe('what is shown where', () => {
     await page.getByText('🚨 Amenazas Identificadas (1)').waitFor();
     const carrusel_ = page.locator('div.rounded-lg', { has: page.getByText('Seleccionar Activo para Análisis') });
     const tarjetas = () => carrusel_.locator('button.border-2 span.font-semibold:not(.rounded-full)').allInnerTexts();
-    const puntos = () => carrusel_.locator('button.rounded-full.h-3').evaluateAll((b) => b.map((x) => x.className.match(/bg-(blue-500|gray-300)/)[1]));
+    const puntos = () =>
+      carrusel_
+        .locator('button.rounded-full.h-3')
+        .evaluateAll((b) => b.map((x) => x.className.match(/bg-(blue-500|gray-300)/)[1]));
     assert.deepEqual(await puntos(), ['blue-500', 'gray-300', 'gray-300']);
     await carrusel_.locator('button.rounded-full.h-3').nth(2).click();
     assert.deepEqual(await tarjetas(), ['Equipo 9']);
@@ -275,8 +330,11 @@ describe('what is shown where', () => {
     assert.deepEqual(await tarjetas(), ['Equipo 5', 'Equipo 6', 'Equipo 7', 'Equipo 8']);
     assert.deepEqual(await puntos(), ['gray-300', 'blue-500', 'gray-300']);
     // The card badge follows the criticality's level style.
-    const badges = await carrusel_.locator('button.border-2 span.rounded-full').evaluateAll((b) => b.map((x) => [x.textContent, x.className]));
-    for (const [nivel, clases] of badges) for (const c of estilo[nivel]) assert.ok(clases.includes(c), `${nivel}: ${c}`);
+    const badges = await carrusel_
+      .locator('button.border-2 span.rounded-full')
+      .evaluateAll((b) => b.map((x) => [x.textContent, x.className]));
+    for (const [nivel, clases] of badges)
+      for (const c of estilo[nivel]) assert.ok(clases.includes(c), `${nivel}: ${c}`);
 
     const niveles = [
       ['Medio', 'Alto', 'Crítico', 'Crítico'],
@@ -284,7 +342,9 @@ describe('what is shown where', () => {
       ['Bajo', 'Medio', 'Medio', 'Alto'],
       ['Bajo', 'Bajo', 'Bajo', 'Medio'],
     ];
-    const celdas = await page.locator('div[title^="Impacto: "]').evaluateAll((els) => els.map((e) => [e.title, e.className]));
+    const celdas = await page
+      .locator('div[title^="Impacto: "]')
+      .evaluateAll((els) => els.map((e) => [e.title, e.className]));
     const esperadas = niveles.flatMap((fila, r) =>
       fila.map((nivel, c) => {
         const p = 4 - r;
@@ -292,7 +352,10 @@ describe('what is shown where', () => {
         return [`Impacto: ${i}, Probabilidad: ${p}, Riesgo: ${i * p} (${nivel})`, nivel];
       }),
     );
-    assert.deepEqual(celdas.map(([t]) => t), esperadas.map(([t]) => t));
+    assert.deepEqual(
+      celdas.map(([t]) => t),
+      esperadas.map(([t]) => t),
+    );
     celdas.forEach(([t, clases], k) => {
       for (const c of estilo[esperadas[k][1]]) assert.ok(clases.split(' ').includes(c), `${t}: ${c}`);
     });

@@ -48,7 +48,11 @@ async function conFalla(caso, accion) {
     await accion();
     await lineaConsola(s, caso.consola, c);
     if (caso.alerta !== undefined) {
-      const alertas = () => s.dialogos.slice(d).filter((x) => x.type === 'alert').map((x) => x.message);
+      const alertas = () =>
+        s.dialogos
+          .slice(d)
+          .filter((x) => x.type === 'alert')
+          .map((x) => x.message);
       await esperar(() => alertas().length > 0).catch(() => {});
       assert.deepEqual(alertas(), [caso.alerta], caso.caso);
     }
@@ -71,7 +75,12 @@ describe('refused commands', () => {
       owner: 'Mesa de ayuda',
       criticality: 'Alto',
     });
-    await guardarAmenaza(s.page, idCorreo, { name: 'Spam masivo', type: 'Humana', severity: 'Medio', frecuencia: 'Bajo' });
+    await guardarAmenaza(s.page, idCorreo, {
+      name: 'Spam masivo',
+      type: 'Humana',
+      severity: 'Medio',
+      frecuencia: 'Bajo',
+    });
     await entrar(s.page, cuenta);
     // Confirmations are accepted so that the deletions reach the host.
     s.responderDialogos((x) => x.accept());
@@ -88,18 +97,29 @@ describe('refused commands', () => {
     });
     await page.getByText('Total Activos', { exact: true }).waitFor();
     const cards = page.locator('div.rounded-xl.border:has(div.h-1)');
-    assert.deepEqual(
-      (await cards.evaluateAll((els) => els.map((e) => e.querySelectorAll('p')[1].textContent))),
-      ['0', '0', '0', '0'],
-    );
+    assert.deepEqual(await cards.evaluateAll((els) => els.map((e) => e.querySelectorAll('p')[1].textContent)), [
+      '0',
+      '0',
+      '0',
+      '0',
+    ]);
     assert.equal((await page.getByText('Total', { exact: true }).locator('..').innerText()).split('\n')[0], '0');
     assert.ok(await page.getByText('Cargando datos...', { exact: true }).isVisible());
   });
 
-  const formActivo = (page) => page.locator('form', { has: page.getByRole('button', { name: 'Guardar', exact: true }) });
+  const formActivo = (page) =>
+    page.locator('form', { has: page.getByRole('button', { name: 'Guardar', exact: true }) });
 
   describe('asset screen refusals', () => {
-    const filaCorreo = ['Servidor de correo', 'Digital', 'SW-(Software)', 'Mesa de ayuda', 'Alto', '2025-01-01', 'Ver Detalle'];
+    const filaCorreo = [
+      'Servidor de correo',
+      'Digital',
+      'SW-(Software)',
+      'Mesa de ayuda',
+      'Alto',
+      '2025-01-01',
+      'Ver Detalle',
+    ];
 
     it('a refused load of the screen leaves the table empty and writes the error', async () => {
       const { page } = s;
@@ -135,7 +155,10 @@ describe('refused commands', () => {
           const f = formActivo(page);
           assert.equal(await f.getByPlaceholder('Nombre').inputValue(), 'Cortafuegos');
           assert.equal(await f.locator('select').nth(1).inputValue(), 'COM-(Redes de Comunicaciones)');
-          assert.deepEqual(enviados.map((x) => x.command), ['crear_activo']);
+          assert.deepEqual(
+            enviados.map((x) => x.command),
+            ['crear_activo'],
+          );
         },
       },
       {
@@ -202,7 +225,12 @@ describe('refused commands', () => {
       const { page } = s;
       const u = await loginAparte(s.host, cuenta);
       const idMuerto = await guardarActivo(s.page, u.id, { name: 'Archivo muerto', type: 'Físico' });
-      await guardarAmenaza(s.page, idMuerto, { name: 'Polilla', type: 'Natural', severity: 'Bajo', frecuencia: 'Bajo' });
+      await guardarAmenaza(s.page, idMuerto, {
+        name: 'Polilla',
+        type: 'Natural',
+        severity: 'Bajo',
+        frecuencia: 'Bajo',
+      });
       // A value the host cannot read back as text makes that asset's query fail.
       sql(s.host, `UPDATE threats SET severity = X'FF' WHERE asset_id = ${idMuerto};`);
       assert.ok(await rechazo(page, 'obtener_amenazas_por_activo', { assetId: idMuerto }));
@@ -213,7 +241,10 @@ describe('refused commands', () => {
       await irA(page, 'Amenazas');
       await page.getByRole('cell', { name: 'Spam masivo', exact: true }).waitFor();
       assert.deepEqual(await filasTabla(page), [filaSpam]);
-      assert.deepEqual(s.consola.slice(c).filter((l) => /error|invalid/i.test(l)), []);
+      assert.deepEqual(
+        s.consola.slice(c).filter((l) => /error|invalid/i.test(l)),
+        [],
+      );
       assert.deepEqual(s.dialogos.slice(d), []);
     });
 
@@ -234,7 +265,11 @@ describe('refused commands', () => {
       const { page, comandos, dialogos } = s;
       await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
       const f = formAmenaza(page);
-      await f.locator('select').first().locator('option', { hasText: 'Servidor de correo' }).waitFor({ state: 'attached' });
+      await f
+        .locator('select')
+        .first()
+        .locator('option', { hasText: 'Servidor de correo' })
+        .waitFor({ state: 'attached' });
       // Past the form's own checks, the screen's guard still refuses an empty asset.
       await f.evaluate((form) => {
         form.noValidate = true;
@@ -341,10 +376,11 @@ describe('refused commands', () => {
       } finally {
         await page.unroute('**/invoke');
       }
-      assert.deepEqual(await filasTabla(page), [
-        filaSpam,
-        ['Ataques DDoS', 'Técnica', 'Servidor de correo', 'Crítico', 'Alto', 'Ver Detalle'],
-      ], 'the threats stay on show, named by their asset');
+      assert.deepEqual(
+        await filasTabla(page),
+        [filaSpam, ['Ataques DDoS', 'Técnica', 'Servidor de correo', 'Crítico', 'Alto', 'Ver Detalle']],
+        'the threats stay on show, named by their asset',
+      );
     });
   });
 });

@@ -58,12 +58,27 @@ describe('refused loads and actions', () => {
     otra = (await cuentaRegistrada(s.page, 'ctl-otra')).c;
     const u = await loginAparte(s.host, cuenta);
     idNodo = await guardarActivo(s.page, u.id, { name: 'Nodo central', type: 'Digital', criticality: 'Alto' });
-    phishing = await guardarAmenaza(s.page, idNodo, { name: 'Phishing', type: 'Humana', severity: 'Alto', frecuencia: 'Alto' });
-    corte = await guardarAmenaza(s.page, idNodo, { name: 'Corte eléctrico', type: 'Natural', severity: 'Bajo', frecuencia: 'Bajo' });
+    phishing = await guardarAmenaza(s.page, idNodo, {
+      name: 'Phishing',
+      type: 'Humana',
+      severity: 'Alto',
+      frecuencia: 'Alto',
+    });
+    corte = await guardarAmenaza(s.page, idNodo, {
+      name: 'Corte eléctrico',
+      type: 'Natural',
+      severity: 'Bajo',
+      frecuencia: 'Bajo',
+    });
     const [primero] = await invoke(s.page, 'obtener_controles_por_amenaza', { threatId: phishing.id });
     await invoke(s.page, 'aplicar_control', { controlId: primero.id, threatId: phishing.id, assetId: idNodo });
     idRespaldo = await guardarActivo(s.page, u.id, { name: 'Nodo respaldo', type: 'Físico', criticality: 'Medio' });
-    robo = await guardarAmenaza(s.page, idRespaldo, { name: 'Robo de equipo', type: 'Humana', severity: 'Crítico', frecuencia: 'Crítico' });
+    robo = await guardarAmenaza(s.page, idRespaldo, {
+      name: 'Robo de equipo',
+      type: 'Humana',
+      severity: 'Crítico',
+      frecuencia: 'Crítico',
+    });
     await entrar(s.page, cuenta);
   });
 
@@ -100,7 +115,9 @@ describe('refused loads and actions', () => {
       // The threats of the asset shown before do not stay.
       await page.getByText('🚨 Amenazas Identificadas (0)').waitFor();
       if (area === 'Controles') {
-        await lineaResidual(page).getByText('0% (Base: 0% – 0 controles aplicados, nivel 5%)', { exact: true }).waitFor();
+        await lineaResidual(page)
+          .getByText('0% (Base: 0% – 0 controles aplicados, nivel 5%)', { exact: true })
+          .waitFor();
       } else {
         assert.ok(await page.getByText('0%', { exact: true }).isVisible());
         assert.ok(await page.getByText('Frecuencia 1 × Severidad 1 = 1', { exact: true }).isVisible());
@@ -121,7 +138,9 @@ describe('refused loads and actions', () => {
       await tarjeta(page, 'Nodo respaldo').click();
       await lineaConsola(s, linea, desde);
       // Crítico/Crítico: base 100; the other asset's applied control does not stay counted.
-      await lineaResidual(page).getByText('100% (Base: 100% – 0 controles aplicados, nivel 5%)', { exact: true }).waitFor();
+      await lineaResidual(page)
+        .getByText('100% (Base: 100% – 0 controles aplicados, nivel 5%)', { exact: true })
+        .waitFor();
       await page.locator('div.cursor-pointer', { hasText: 'Robo de equipo' }).click();
       await lineaConsola(s, linea.replace(' en padre', ''), desde);
     } finally {
@@ -219,7 +238,11 @@ describe('refused loads and actions', () => {
       } finally {
         quitar();
       }
-      assert.deepEqual((await s.comandos()).slice(n).map((x) => x.command), [caso.comando], 'no reload follows');
+      assert.deepEqual(
+        (await s.comandos()).slice(n).map((x) => x.command),
+        [caso.comando],
+        'no reload follows',
+      );
       if (caso.despues) await caso.despues(page);
       assert.deepEqual(
         { disponibles: await nombres(disponibles(page)), aplicados: await nombres(aplicados(page)) },

@@ -27,11 +27,13 @@ const lineasDetalle = async (page) => (await page.locator('div.space-y-2 > p').a
 
 // Placeholders or, for choices, their empty option's label, of the fields the form marks invalid.
 async function invalidos(form) {
-  return form.locator(':invalid').evaluateAll((els) =>
-    els
-      .filter((e) => e.tagName !== 'FORM')
-      .map((e) => e.getAttribute('placeholder') ?? e.querySelector('option')?.textContent ?? e.tagName),
-  );
+  return form
+    .locator(':invalid')
+    .evaluateAll((els) =>
+      els
+        .filter((e) => e.tagName !== 'FORM')
+        .map((e) => e.getAttribute('placeholder') ?? e.querySelector('option')?.textContent ?? e.tagName),
+    );
 }
 
 describe('forms', () => {
@@ -63,11 +65,15 @@ describe('forms', () => {
   });
 
   describe('asset screen', () => {
-    const formNuevo = (page) => page.locator('form', { has: page.getByRole('button', { name: 'Guardar', exact: true }) });
+    const formNuevo = (page) =>
+      page.locator('form', { has: page.getByRole('button', { name: 'Guardar', exact: true }) });
     const campos = [
       { etiqueta: 'Nombre', poner: (f, v = 'Switch núcleo') => f.getByPlaceholder('Nombre').fill(v) },
       { etiqueta: 'Tipo', poner: (f, v = 'Físico') => f.locator('select').nth(0).selectOption(v) },
-      { etiqueta: 'Categoría', poner: (f, v = 'AUX-(Equipamiento Auxiliar)') => f.locator('select').nth(1).selectOption(v) },
+      {
+        etiqueta: 'Categoría',
+        poner: (f, v = 'AUX-(Equipamiento Auxiliar)') => f.locator('select').nth(1).selectOption(v),
+      },
       { etiqueta: 'Propietario', poner: (f, v = 'Redes') => f.getByPlaceholder('Propietario').fill(v) },
       { etiqueta: 'Criticidad', poner: (f, v = 'Bajo') => f.locator('select').nth(2).selectOption(v) },
     ];
@@ -146,7 +152,11 @@ describe('forms', () => {
     async function abrirNueva(page) {
       await page.getByRole('button', { name: 'Nueva Amenaza' }).click();
       const f = formNueva(page);
-      await f.locator('select').first().locator('option', { hasText: 'Servidor de archivos' }).waitFor({ state: 'attached' });
+      await f
+        .locator('select')
+        .first()
+        .locator('option', { hasText: 'Servidor de archivos' })
+        .waitFor({ state: 'attached' });
       return f;
     }
 
@@ -155,7 +165,8 @@ describe('forms', () => {
       const sel = f.locator('select');
       await sel.nth(0).selectOption(String(idArchivos));
       await sel.nth(1).selectOption(nombre);
-      if (nombre === 'Personalizada...') await f.getByPlaceholder('Escriba su amenaza personalizada').fill('Sabotaje interno');
+      if (nombre === 'Personalizada...')
+        await f.getByPlaceholder('Escriba su amenaza personalizada').fill('Sabotaje interno');
       await sel.nth(2).selectOption('Accidental');
       await sel.nth(3).selectOption('Medio');
       await sel.nth(4).selectOption('Bajo');
@@ -191,10 +202,12 @@ describe('forms', () => {
       // Closing discards the entries: the form opens empty again.
       await page.getByRole('button', { name: 'Cancelar' }).click();
       const otra = await abrirNueva(page);
-      assert.deepEqual(
-        await Promise.all([0, 2, 3, 4].map((i) => otra.locator('select').nth(i).inputValue())),
-        ['', '', '', ''],
-      );
+      assert.deepEqual(await Promise.all([0, 2, 3, 4].map((i) => otra.locator('select').nth(i).inputValue())), [
+        '',
+        '',
+        '',
+        '',
+      ]);
       assert.equal(await otra.getByPlaceholder('Escriba su amenaza personalizada').count(), 0);
       await page.getByRole('button', { name: '×' }).click();
     });
@@ -209,7 +222,11 @@ describe('forms', () => {
         await sel.nth(1).selectOption('Intercepción de datos');
         await sel.nth(0).selectOption(String(idBodega));
         await sel.nth(1).locator('option', { hasText: 'Incendios' }).waitFor({ state: 'attached' });
-        assert.equal(await sel.nth(1).inputValue(), 'Intercepción de datos', 'the name stays chosen after the asset changes');
+        assert.equal(
+          await sel.nth(1).inputValue(),
+          'Intercepción de datos',
+          'the name stays chosen after the asset changes',
+        );
       } finally {
         await page.getByRole('button', { name: 'Cancelar' }).click();
       }
@@ -279,7 +296,15 @@ describe('forms', () => {
       await campo(page, 'Nombre').waitFor({ state: 'detached' });
       assert.deepEqual(
         (await enviadosDesde(n, 'agregar_control_personalizado')).map((x) => x.args),
-        [{ threatId: inundacion.id, name: 'Revisión dual', description: 'Dos personas aprueban', type: 'Preventivo', threatType: 'Humana' }],
+        [
+          {
+            threatId: inundacion.id,
+            name: 'Revisión dual',
+            description: 'Dos personas aprueban',
+            type: 'Preventivo',
+            threatType: 'Humana',
+          },
+        ],
       );
       await page.getByText('Revisión dual', { exact: true }).waitFor();
       // Emptied, with the type of the threat selected now.

@@ -39,7 +39,10 @@ describe('page frame', () => {
       '<script type="module" crossorigin src="/assets/index-KvNMthZx.js"></script>',
       '<link rel="stylesheet" crossorigin href="/assets/index-YZKtvWin.css">',
     ].map((t) => cabeza.indexOf(t));
-    assert.ok(orden.every((i, k) => i >= 0 && (k === 0 || i > orden[k - 1])), String(orden));
+    assert.ok(
+      orden.every((i, k) => i >= 0 && (k === 0 || i > orden[k - 1])),
+      String(orden),
+    );
     const cuerpo = html.slice(html.indexOf('<body>') + 6, html.indexOf('</body>'));
     assert.equal(cuerpo.trim(), '<div id="root"></div>');
     for (const ruta of ['/assets/index-KvNMthZx.js', '/assets/index-YZKtvWin.css', '/favicon.svg']) {
@@ -133,7 +136,10 @@ describe('page frame', () => {
     assert.ok(consola.some((l) => l.startsWith('Usuario logueado:')));
     assert.ok(consola.some((l) => l.startsWith('Cargando activos para el usuario:')));
     // The password fields say what they hold, so the web view adds no warnings of its own.
-    assert.deepEqual(consola.filter((l) => l.startsWith('[DOM]')), []);
+    assert.deepEqual(
+      consola.filter((l) => l.startsWith('[DOM]')),
+      [],
+    );
     sinClave(consola, c.password);
   });
 
@@ -289,16 +295,35 @@ describe('page frame', () => {
     // The back end has logged the account out as well: its commands are refused.
     const cierre = { command: 'plugin:session|end', args: {} };
     await esperar(async () => (await comandos()).some((x) => JSON.stringify(x) === JSON.stringify(cierre)));
-    const rechazos = await page.evaluate(async ([userId, idVacia]) => {
-      const motivo = (p) => p.then(() => 'resolved', (e) => e);
-      const campos = { name: 'n', type: 't', category: 'c', owner: 'o', criticality: 'Alto', status: 's', lastUpdate: 'd' };
-      return [
-        await motivo(window.__CORVANTIS__.invoke('get_activos_by_user', { userId })),
-        await motivo(window.__CORVANTIS__.invoke('crear_activo', { ...campos, userId })),
-        await motivo(window.__CORVANTIS__.invoke('get_activos_by_user', { userId: idVacia })),
-      ];
-    }, [u.id, uVacia.id]);
-    assert.deepEqual(rechazos, ['Acceso denegado', 'Acceso denegado', 'Acceso denegado'], 'no account is logged in after logout');
+    const rechazos = await page.evaluate(
+      async ([userId, idVacia]) => {
+        const motivo = (p) =>
+          p.then(
+            () => 'resolved',
+            (e) => e,
+          );
+        const campos = {
+          name: 'n',
+          type: 't',
+          category: 'c',
+          owner: 'o',
+          criticality: 'Alto',
+          status: 's',
+          lastUpdate: 'd',
+        };
+        return [
+          await motivo(window.__CORVANTIS__.invoke('get_activos_by_user', { userId })),
+          await motivo(window.__CORVANTIS__.invoke('crear_activo', { ...campos, userId })),
+          await motivo(window.__CORVANTIS__.invoke('get_activos_by_user', { userId: idVacia })),
+        ];
+      },
+      [u.id, uVacia.id],
+    );
+    assert.deepEqual(
+      rechazos,
+      ['Acceso denegado', 'Acceso denegado', 'Acceso denegado'],
+      'no account is logged in after logout',
+    );
     const logins = (await comandos()).filter((x) => x.command === 'login_usuario');
     assert.equal(logins.length, 3, 'logout sends no login');
   });

@@ -29,10 +29,7 @@ async function esperarServidor(url, proceso, limiteMs = 20000) {
 
 // The browser-test host of the build: CORVANTIS_WEB_HOST, else build/tools/ of the tree.
 function rutaHost() {
-  return (
-    process.env.CORVANTIS_WEB_HOST ||
-    resolve(here, '..', '..', '..', 'build', 'tools', 'corvantis-web-host')
-  );
+  return process.env.CORVANTIS_WEB_HOST || resolve(here, '..', '..', '..', 'build', 'tools', 'corvantis-web-host');
 }
 
 export async function startHost() {
@@ -252,9 +249,7 @@ export async function registrarYEntrar(page, c) {
 
 export async function areaActiva(page) {
   const activas = await page.$$eval('nav li', (els) =>
-    els
-      .filter((e) => e.classList.contains('bg-blue-800'))
-      .map((e) => e.querySelector('p').textContent.trim()),
+    els.filter((e) => e.classList.contains('bg-blue-800')).map((e) => e.querySelector('p').textContent.trim()),
   );
   return activas.join('|');
 }
@@ -341,10 +336,11 @@ export async function salir(page) {
 // The rejection text of a command sent through the page's bridge, or null when it succeeds.
 export function rechazo(page, command, args = {}) {
   return page.evaluate(
-    ([c, a]) => window.__CORVANTIS__.invoke(c, a).then(
-      () => null,
-      (e) => String(e),
-    ),
+    ([c, a]) =>
+      window.__CORVANTIS__.invoke(c, a).then(
+        () => null,
+        (e) => String(e),
+      ),
     [command, args],
   );
 }

@@ -21,12 +21,8 @@ async function tarjeta(page, titulo) {
 }
 
 async function fila(page, nombre) {
-  const row = page
-    .locator('div.justify-between', { has: page.getByText(nombre, { exact: true }) })
-    .last();
-  const [valor, porcentaje] = (await row.locator('div.text-right > div').allInnerTexts()).map((t) =>
-    t.trim(),
-  );
+  const row = page.locator('div.justify-between', { has: page.getByText(nombre, { exact: true }) }).last();
+  const [valor, porcentaje] = (await row.locator('div.text-right > div').allInnerTexts()).map((t) => t.trim());
   return [valor, porcentaje];
 }
 
@@ -99,7 +95,10 @@ describe('Home dashboard', () => {
     assert.ok(consola.some((l) => l.startsWith('✅ Resumen recibido:')));
     assert.ok(consola.some((l) => l.startsWith('Resumen recibido:')));
     for (const clave of [c.password, otra.password]) {
-      assert.deepEqual(consola.filter((l) => l.includes(clave)), []);
+      assert.deepEqual(
+        consola.filter((l) => l.includes(clave)),
+        [],
+      );
     }
 
     // Logging out on Home brings the logged-out view back.
@@ -118,8 +117,7 @@ describe('Home dashboard', () => {
     let resumenes = 0;
     await page.route('**/invoke', async (route) => {
       const { cmd } = JSON.parse(route.request().postData() ?? '{}');
-      const negar =
-        cmd === 'get_activos_by_user' || (cmd === 'obtener_resumen_dashboard' && ++resumenes === 1);
+      const negar = cmd === 'get_activos_by_user' || (cmd === 'obtener_resumen_dashboard' && ++resumenes === 1);
       if (!negar) return route.continue();
       return route.fulfill({ contentType: 'application/json', body: JSON.stringify({ err: 'Acceso denegado' }) });
     });

@@ -70,7 +70,11 @@ const casos = [
     caso: 'Activos: counters in a row',
     area: 'Activos',
     medir: (page) =>
-      porFila(page.locator('div.rounded-lg.border', { has: page.getByText(/^(Total Activos|Críticos|Activos Digitales|Activos Físicos)$/) })),
+      porFila(
+        page.locator('div.rounded-lg.border', {
+          has: page.getByText(/^(Total Activos|Críticos|Activos Digitales|Activos Físicos)$/),
+        }),
+      ),
     inicial: 2,
     ancha: 4,
   },
@@ -78,7 +82,11 @@ const casos = [
     caso: 'Amenazas: counters in a row',
     area: 'Amenazas',
     medir: (page) =>
-      porFila(page.locator('div.rounded-lg.border', { has: page.getByText(/^(Total Amenazas|Críticas|Emergentes|Mitigadas)$/) })),
+      porFila(
+        page.locator('div.rounded-lg.border', {
+          has: page.getByText(/^(Total Amenazas|Críticas|Emergentes|Mitigadas)$/),
+        }),
+      ),
     inicial: 2,
     ancha: 4,
   },
@@ -103,7 +111,12 @@ const casos = [
     async medir(page) {
       await page.locator('div.cursor-pointer', { hasText: 'Ransomware' }).click();
       await page.getByText('Controles para la amenaza: Ransomware').waitFor();
-      return lugar(panel(page, '🖥️ Información del Activo'), page.getByText('Controles para la amenaza: Ransomware').locator('xpath=ancestor::div[contains(@class,"rounded-lg")][1]'));
+      return lugar(
+        panel(page, '🖥️ Información del Activo'),
+        page
+          .getByText('Controles para la amenaza: Ransomware')
+          .locator('xpath=ancestor::div[contains(@class,"rounded-lg")][1]'),
+      );
     },
     inicial: 'below',
     ancha: 'beside',
@@ -155,7 +168,10 @@ describe('layouts by window size', () => {
         for (const area of Object.keys(listo)) {
           await irA(s.page, area);
           await s.page.getByText(listo[area], { exact: true }).first().waitFor();
-          const [ancho, visible] = await s.page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+          const [ancho, visible] = await s.page.evaluate(() => [
+            document.documentElement.scrollWidth,
+            window.innerWidth,
+          ]);
           assert.ok(ancho <= visible, `${area}: ${ancho} > ${visible}`);
         }
       });

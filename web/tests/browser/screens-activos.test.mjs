@@ -19,7 +19,8 @@ import {
 
 const s = sesionDeArchivo();
 
-const contadores = (page) => leerContadores(page, ['Total Activos', 'Críticos', 'Activos Digitales', 'Activos Físicos']);
+const contadores = (page) =>
+  leerContadores(page, ['Total Activos', 'Críticos', 'Activos Digitales', 'Activos Físicos']);
 
 async function llenarActivo(page, a) {
   await page.getByRole('button', { name: 'Nuevo Activo' }).click();
@@ -208,7 +209,9 @@ describe('Activos screen', () => {
         dialogos.at(-1).message,
         '⚠️ No se puede eliminar este activo porque tiene amenazas asociadas.\nPor favor, elimina las amenazas primero.',
       );
-      assert.ok(consola.some((l) => l.startsWith('Error al eliminar activo:') && l.includes('FOREIGN KEY constraint failed')));
+      assert.ok(
+        consola.some((l) => l.startsWith('Error al eliminar activo:') && l.includes('FOREIGN KEY constraint failed')),
+      );
       // The modal stays in view mode and the asset stays.
       assert.ok(await page.getByRole('button', { name: 'Editar' }).isVisible());
       await page.getByRole('button', { name: '×' }).click();

@@ -151,7 +151,10 @@ describe('Amenazas screen', () => {
   it('searches and exports the shown rows to amenazas.xlsx', async () => {
     const { page } = s;
     await page.getByPlaceholder('Buscar amenazas...').fill('PHISH');
-    assert.deepEqual((await filasTabla(page)).map((r) => r[0]), ['Phishing']);
+    assert.deepEqual(
+      (await filasTabla(page)).map((r) => r[0]),
+      ['Phishing'],
+    );
     assert.equal((await contadores(page))['Total Amenazas'], '2');
     await page.getByPlaceholder('Buscar amenazas...').fill('');
 
@@ -198,11 +201,15 @@ describe('Amenazas screen', () => {
       frecuencia: 'Bajo',
       assetId: idBodega,
     });
-    assert.deepEqual(
-      [guardada.description, guardada.severity],
-      ['Agua en planta baja', 'Medio'],
-    );
-    assert.deepEqual((await filasTabla(page))[1], ['Inundación del sótano', 'Natural', 'Bodega', 'Medio', 'Bajo', 'Ver Detalle']);
+    assert.deepEqual([guardada.description, guardada.severity], ['Agua en planta baja', 'Medio']);
+    assert.deepEqual((await filasTabla(page))[1], [
+      'Inundación del sótano',
+      'Natural',
+      'Bodega',
+      'Medio',
+      'Bajo',
+      'Ver Detalle',
+    ]);
     assert.equal((await contadores(page)).Emergentes, '0');
   });
 
@@ -230,11 +237,17 @@ describe('Amenazas screen', () => {
       await page.getByRole('button', { name: 'Eliminar' }).click();
       await page.getByRole('heading', { name: 'Detalle de Amenaza' }).waitFor({ state: 'detached' });
       // No success message after the confirmation.
-      assert.deepEqual(dialogos.slice(m).map((d) => d.type), ['confirm']);
+      assert.deepEqual(
+        dialogos.slice(m).map((d) => d.type),
+        ['confirm'],
+      );
     } finally {
       responderDialogos((d) => d.dismiss());
     }
-    assert.deepEqual((await filasTabla(page)).map((r) => r[0]), ['Phishing']);
+    assert.deepEqual(
+      (await filasTabla(page)).map((r) => r[0]),
+      ['Phishing'],
+    );
     assert.deepEqual(await invoke(page, 'obtener_amenazas_por_activo', { assetId: idBodega }), []);
     assert.equal((await invoke(page, 'obtener_amenazas_por_activo', { assetId: idServidor })).length, 1);
   });

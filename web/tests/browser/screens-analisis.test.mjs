@@ -20,7 +20,9 @@ async function nombresTarjetas(page) {
 }
 
 async function seleccionada(page) {
-  return (await page.locator('button.border-2.border-blue-500 span.font-semibold:not(.rounded-full)').innerText()).trim();
+  return (
+    await page.locator('button.border-2.border-blue-500 span.font-semibold:not(.rounded-full)').innerText()
+  ).trim();
 }
 
 async function campo(page, etiqueta) {
@@ -34,7 +36,10 @@ async function amenazas(page) {
   const out = [];
   for (let i = 0; i < (await cards.count()); i += 1) {
     const card = cards.nth(i);
-    out.push([(await card.locator('p.font-semibold').innerText()).trim(), (await card.locator('span.rounded-full').innerText()).trim()]);
+    out.push([
+      (await card.locator('p.font-semibold').innerText()).trim(),
+      (await card.locator('span.rounded-full').innerText()).trim(),
+    ]);
   }
   return out;
 }
@@ -81,11 +86,13 @@ describe('Analisis Riesgo screen', () => {
     assert.equal(await seleccionada(page), 'Base de datos');
     assert.equal(await page.locator('button.h-3.w-3').count(), 2);
     const primera = tarjetas(page).first();
-    assert.deepEqual((await primera.innerText()).split('\n').map((t) => t.trim()).filter(Boolean), [
-      'Base de datos',
-      'Alto',
-      'Digital',
-    ]);
+    assert.deepEqual(
+      (await primera.innerText())
+        .split('\n')
+        .map((t) => t.trim())
+        .filter(Boolean),
+      ['Base de datos', 'Alto', 'Digital'],
+    );
     assert.match(await primera.locator('span.rounded-full').getAttribute('class'), /bg-orange-500 text-white/);
 
     assert.equal(await campo(page, 'Nombre'), 'Base de datos');
@@ -108,7 +115,10 @@ describe('Analisis Riesgo screen', () => {
     });
 
     await page.getByText('Inyección SQL', { exact: true }).click();
-    assert.match(await page.locator('div.cursor-pointer', { hasText: 'Inyección SQL' }).getAttribute('class'), /ring-2 ring-blue-500/);
+    assert.match(
+      await page.locator('div.cursor-pointer', { hasText: 'Inyección SQL' }).getAttribute('class'),
+      /ring-2 ring-blue-500/,
+    );
     assert.deepEqual(await matriz(page), {
       celda: 'Impacto: 4, Probabilidad: 2, Riesgo: 8 (Alto)',
       linea: 'Frecuencia 2 × Severidad 4 = 8',
@@ -128,7 +138,10 @@ describe('Analisis Riesgo screen', () => {
     assert.ok(await page.getByText('25%', { exact: true }).isVisible());
 
     // Paging wraps around.
-    const [izq, der] = [page.locator('div.relative.px-12 > button').first(), page.locator('div.relative.px-12 > button').last()];
+    const [izq, der] = [
+      page.locator('div.relative.px-12 > button').first(),
+      page.locator('div.relative.px-12 > button').last(),
+    ];
     await der.click();
     assert.deepEqual(await nombresTarjetas(page), ['Oficina central']);
     await der.click();
@@ -138,15 +151,12 @@ describe('Analisis Riesgo screen', () => {
 
     // The screen only reads: its own asset list, then the chosen assets' threats.
     await esperar(async () => (await comandos()).slice(antes).length >= 4);
-    assert.deepEqual(
-      (await comandos()).slice(antes),
-      [
-        { command: 'get_activos_by_user', args: { userId: u.id } },
-        { command: 'obtener_amenazas_por_activo', args: { assetId: idBase } },
-        { command: 'obtener_amenazas_por_activo', args: { assetId: idBodega } },
-        { command: 'obtener_amenazas_por_activo', args: { assetId: idRouter } },
-      ],
-    );
+    assert.deepEqual((await comandos()).slice(antes), [
+      { command: 'get_activos_by_user', args: { userId: u.id } },
+      { command: 'obtener_amenazas_por_activo', args: { assetId: idBase } },
+      { command: 'obtener_amenazas_por_activo', args: { assetId: idBodega } },
+      { command: 'obtener_amenazas_por_activo', args: { assetId: idRouter } },
+    ]);
 
     await salir(page);
     await page.getByText('No se encontraron activos').waitFor();

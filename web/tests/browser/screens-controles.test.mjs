@@ -64,7 +64,10 @@ describe('Controles screen', () => {
     assert.equal(await page.getByText('Controles para la amenaza:').count(), 0);
 
     await elegirAmenaza(page, 'Phishing');
-    assert.deepEqual(await nombres(disponibles(page)), sugeridos.map((x) => x.name));
+    assert.deepEqual(
+      await nombres(disponibles(page)),
+      sugeridos.map((x) => x.name),
+    );
     assert.ok(await page.getByText('No se han aplicado controles').isVisible());
 
     let n = (await comandos()).length;
@@ -77,7 +80,10 @@ describe('Controles screen', () => {
     });
     assert.deepEqual(await nombres(aplicados(page)), [sugeridos[0].name]);
     assert.ok(await aplicados(page).getByText('Estado: Pendiente', { exact: true }).isVisible());
-    assert.deepEqual(await nombres(disponibles(page)), sugeridos.slice(1).map((x) => x.name));
+    assert.deepEqual(
+      await nombres(disponibles(page)),
+      sugeridos.slice(1).map((x) => x.name),
+    );
     assert.deepEqual(await residual(page, '45% (Base: 50% – 1 controles aplicados, nivel 5%)'), [
       'width: 45%;',
       'width: 5%;',
@@ -176,11 +182,17 @@ describe('Controles screen', () => {
       await irA(page, caso.area);
       const tarjeta = page.locator('div.cursor-pointer', { hasText: 'Humedad' });
       await tarjeta.waitFor();
-      const lineas = (await tarjeta.innerText()).split('\n').map((t) => t.trim()).filter(Boolean);
+      const lineas = (await tarjeta.innerText())
+        .split('\n')
+        .map((t) => t.trim())
+        .filter(Boolean);
       assert.equal(lineas.at(-1), caso.nivel, `${caso.area}: level badge of the threat`);
-      await page.getByText(caso.figura).waitFor().catch(() => {
-        throw new Error(`${caso.area}: the estimated risk of the asset reads ${caso.figura}`);
-      });
+      await page
+        .getByText(caso.figura)
+        .waitFor()
+        .catch(() => {
+          throw new Error(`${caso.area}: the estimated risk of the asset reads ${caso.figura}`);
+        });
     }
     await salir(page);
   });

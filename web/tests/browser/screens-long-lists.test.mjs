@@ -53,7 +53,10 @@ describe('long asset table', () => {
   it('counts, scrolls to, finds and exports every asset while drawing only some', async () => {
     const { page } = s;
     await irA(page, 'Activos');
-    await page.locator('tbody tr', { hasText: nombre(1) }).first().waitFor();
+    await page
+      .locator('tbody tr', { hasText: nombre(1) })
+      .first()
+      .waitFor();
     assert.equal((await leerContadores(page, ['Total Activos']))['Total Activos'], String(CUANTOS));
     assert.ok((await filasDibujadas(page)) < CUANTOS);
 

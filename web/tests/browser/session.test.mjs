@@ -7,7 +7,11 @@ const s = sesionDeArchivo();
 // The answer of one command through the bridge: { ok } or { err }.
 function respuesta(page, command, args) {
   return page.evaluate(
-    ([c, a]) => window.__CORVANTIS__.invoke(c, a).then((ok) => ({ ok }), (err) => ({ err: String(err) })),
+    ([c, a]) =>
+      window.__CORVANTIS__.invoke(c, a).then(
+        (ok) => ({ ok }),
+        (err) => ({ err: String(err) }),
+      ),
     [command, args],
   );
 }

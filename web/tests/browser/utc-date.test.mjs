@@ -30,7 +30,11 @@ describe("today's date is the UTC date", () => {
 
       await page.getByRole('button', { name: 'Nuevo Activo' }).click();
       const f = page.locator('form', { has: page.getByRole('button', { name: 'Guardar', exact: true }) });
-      assert.equal(await f.locator('input[disabled]').inputValue(), `Fecha de ingreso: ${z.utc}`, 'date line of the form');
+      assert.equal(
+        await f.locator('input[disabled]').inputValue(),
+        `Fecha de ingreso: ${z.utc}`,
+        'date line of the form',
+      );
       await f.getByPlaceholder('Nombre').fill('Enlace satelital');
       await f.locator('select').nth(0).selectOption('Digital');
       await f.locator('select').nth(1).selectOption('COM-(Redes de Comunicaciones)');

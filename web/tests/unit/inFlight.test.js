@@ -27,7 +27,11 @@ describe('mapaEnVuelo', () => {
     const c = contador();
     const items = Array.from({ length: cuantos }, (_, i) => i);
     // Later items answer first, so completion order is the reverse of item order.
-    const resultado = await mapaEnVuelo(items, limite, c.tarea((i) => (cuantos - i) % 7));
+    const resultado = await mapaEnVuelo(
+      items,
+      limite,
+      c.tarea((i) => (cuantos - i) % 7),
+    );
     expect(resultado).toEqual(items.map((i) => i * 10));
     expect(c.maximo).toBe(Math.min(limite, cuantos));
     expect(c.empezadas).toEqual(items);
@@ -122,6 +126,8 @@ describe('rows of different heights', () => {
     [-640, { desde: 0, hasta: 36 }],
     [-6600, { desde: 98, hasta: 136 }],
   ])('top at %i', (arribaCuerpo, rango) => {
-    expect(rangoVisible({ total: 1000, altoVisible: 1000, margen: 10, arribaCuerpo, inicio: (i) => p[i] })).toEqual(rango);
+    expect(rangoVisible({ total: 1000, altoVisible: 1000, margen: 10, arribaCuerpo, inicio: (i) => p[i] })).toEqual(
+      rango,
+    );
   });
 });

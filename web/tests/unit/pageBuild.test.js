@@ -33,9 +33,21 @@ function runRewritten(source) {
 
 describe('deferred packages', () => {
   it.each([
-    ['a namespace import', "import * as XLSX from 'xlsx';\nfunction exportar(f) { return XLSX.write(XLSX.utils.sheet(f)); }", 'book(sheet:a)'],
-    ['a named import, called plainly', "import { saveAs } from 'file-saver';\nfunction exportar(f) { return saveAs(f); }", 'saved a as a plain call'],
-    ['a shorthand property', "import { saveAs } from 'file-saver';\nfunction exportar(f) { return ({ saveAs }).saveAs(f); }", 'saved a as a method'],
+    [
+      'a namespace import',
+      "import * as XLSX from 'xlsx';\nfunction exportar(f) { return XLSX.write(XLSX.utils.sheet(f)); }",
+      'book(sheet:a)',
+    ],
+    [
+      'a named import, called plainly',
+      "import { saveAs } from 'file-saver';\nfunction exportar(f) { return saveAs(f); }",
+      'saved a as a plain call',
+    ],
+    [
+      'a shorthand property',
+      "import { saveAs } from 'file-saver';\nfunction exportar(f) { return ({ saveAs }).saveAs(f); }",
+      'saved a as a method',
+    ],
   ])('runs a package only at its first use, through %s', (_, source, expected) => {
     const { exports, runs } = runRewritten(source);
     expect(runs, 'nothing runs while the module loads').toEqual({ xlsx: 0, 'file-saver': 0 });
@@ -59,10 +71,26 @@ describe('deferred packages', () => {
   });
 
   it.each([
-    ['a shadowing local name', "import * as XLSX from 'xlsx';\nfunction f(XLSX) { return XLSX; }", /declared locally: XLSX/],
-    ['a member not in the list', "import * as XLSX from 'xlsx';\nexport const r = () => XLSX.read;", /only through its listed members/],
-    ['the namespace passed on whole', "import * as XLSX from 'xlsx';\nexport const r = () => f(XLSX);", /only through its listed members/],
-    ['a named import not in the list', "import { read } from 'xlsx';\nexport const r = () => read;", /"read" of the deferred package "xlsx" is not in its list/],
+    [
+      'a shadowing local name',
+      "import * as XLSX from 'xlsx';\nfunction f(XLSX) { return XLSX; }",
+      /declared locally: XLSX/,
+    ],
+    [
+      'a member not in the list',
+      "import * as XLSX from 'xlsx';\nexport const r = () => XLSX.read;",
+      /only through its listed members/,
+    ],
+    [
+      'the namespace passed on whole',
+      "import * as XLSX from 'xlsx';\nexport const r = () => f(XLSX);",
+      /only through its listed members/,
+    ],
+    [
+      'a named import not in the list',
+      "import { read } from 'xlsx';\nexport const r = () => read;",
+      /"read" of the deferred package "xlsx" is not in its list/,
+    ],
     ['a re-export', "export { utils } from 'xlsx';", /re-exporting/],
     ['an export of the import', "import { saveAs } from 'file-saver';\nexport { saveAs };", /exported again/],
   ])('refuses %s', (_, source, message) => {

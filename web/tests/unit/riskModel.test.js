@@ -98,11 +98,7 @@ describe('calcularPorcentajeRiesgo', () => {
     ['one low', [amenaza('Bajo', 'Bajo')], 25],
     ['values absent', [{ name: 'x' }], 25],
     ['Alto/Alto and Medio/Bajo', [amenaza('Alto', 'Alto'), amenaza('Medio', 'Bajo')], 50],
-    [
-      'three levels',
-      [amenaza('Crítico', 'Crítico'), amenaza('Medio', 'Medio'), amenaza('Bajo', 'Bajo')],
-      58,
-    ],
+    ['three levels', [amenaza('Crítico', 'Crítico'), amenaza('Medio', 'Medio'), amenaza('Bajo', 'Bajo')], 58],
     ['stored words are not normalised', [amenaza('Alto', 'alto')], 25],
   ])('%s → %i', (_, lista, esperado) => {
     expect(calcularPorcentajeRiesgo(lista)).toBe(esperado);

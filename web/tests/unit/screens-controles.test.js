@@ -55,8 +55,14 @@ describe('control level', () => {
 
 describe('threats of the controls screen', () => {
   it.each([
-    [{ id: '3', severity: '', frecuencia: undefined }, { id: 3, severity: 'Medio', frecuencia: 'Baja' }],
-    [{ id: 4, severity: 'Alto', frecuencia: 'Bajo' }, { id: 4, severity: 'Alto', frecuencia: 'Bajo' }],
+    [
+      { id: '3', severity: '', frecuencia: undefined },
+      { id: 3, severity: 'Medio', frecuencia: 'Baja' },
+    ],
+    [
+      { id: 4, severity: 'Alto', frecuencia: 'Bajo' },
+      { id: 4, severity: 'Alto', frecuencia: 'Bajo' },
+    ],
   ])('%j', (t, esperado) => {
     expect(prepararAmenazaControl(t)).toEqual(esperado);
   });
@@ -119,8 +125,26 @@ describe('applied controls', () => {
 
 describe('residual line', () => {
   it.each([
-    [[['Alto', 'Alto'], ['Medio', 'Medio'], ['Bajo', 'Bajo']], 2, 10, '30% (Base: 50% – 2 controles aplicados, nivel 10%)'],
-    [[['Alto', 'Alto'], ['Medio', 'Medio'], ['Bajo', 'Bajo']], 3, 20, '0% (Base: 50% – 3 controles aplicados, nivel 20%)'],
+    [
+      [
+        ['Alto', 'Alto'],
+        ['Medio', 'Medio'],
+        ['Bajo', 'Bajo'],
+      ],
+      2,
+      10,
+      '30% (Base: 50% – 2 controles aplicados, nivel 10%)',
+    ],
+    [
+      [
+        ['Alto', 'Alto'],
+        ['Medio', 'Medio'],
+        ['Bajo', 'Bajo'],
+      ],
+      3,
+      20,
+      '0% (Base: 50% – 3 controles aplicados, nivel 20%)',
+    ],
     [[], 1, 5, '0% (Base: 0% – 1 controles aplicados, nivel 5%)'],
     // A stored 0 is shown as held, while the reduction uses 5.
     [[['Crítico', 'Crítico']], 2, 0, '90% (Base: 100% – 2 controles aplicados, nivel 0%)'],

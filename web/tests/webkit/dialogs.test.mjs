@@ -51,7 +51,11 @@ after(async () => {
   await e?.cerrar();
 });
 
-const teclas = (...k) => d.actions({ async: true }).sendKeys(...k).perform();
+const teclas = (...k) =>
+  d
+    .actions({ async: true })
+    .sendKeys(...k)
+    .perform();
 const atras = () => d.actions({ async: true }).keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform();
 
 // What the dialog box holds of the focus, and its labelling.
@@ -124,8 +128,7 @@ const casos = [
       await pulsarAbridor();
     },
     anotar: () => h.escribir(d, campo('input[placeholder="Ingresa tu email"]'), 'borrador@valle.test'),
-    tras: async () =>
-      assert.equal(await (await h.porCss(d, campo('input[type="email"]'))).getAttribute('value'), ''),
+    tras: async () => assert.equal(await (await h.porCss(d, campo('input[type="email"]'))).getAttribute('value'), ''),
   },
   {
     modal: 'sign-up',
@@ -250,10 +253,14 @@ describe('modals as dialogs in the window at 800 × 600', () => {
       }
       await caso.abrir();
       await h.porTexto(d, caso.titulo);
-      const s = await h.esperar(async () => {
-        const x = await estado();
-        return x.dentro ? x : null;
-      }, 3000, 'focus inside the opened dialog');
+      const s = await h.esperar(
+        async () => {
+          const x = await estado();
+          return x.dentro ? x : null;
+        },
+        3000,
+        'focus inside the opened dialog',
+      );
       assert.deepEqual(
         { abiertos: s.abiertos, modal: s.modal, titulo: s.titulo, foco: s.foco },
         { abiertos: 1, modal: 'true', titulo: caso.titulo, foco: caso.primero },
@@ -276,7 +283,7 @@ describe('modals as dialogs in the window at 800 × 600', () => {
     });
   }
 
-  it('a select\'s native list takes Escape for itself; the modal stays open', async () => {
+  it("a select's native list takes Escape for itself; the modal stays open", async () => {
     await h.irA(d, 'Activos');
     await h.quieta(d);
     await h.pulsar(d, 'Nuevo Activo', 'button');
@@ -329,13 +336,17 @@ describe('modals as dialogs in the window at 800 × 600', () => {
     await h.porTexto(d, 'Detalle del Activo', 'h2');
     try {
       await h.pulsar(d, 'Eliminar', 'button');
-      const aviso = await h.esperar(async () => {
-        try {
-          return await d.switchTo().alert();
-        } catch {
-          return null;
-        }
-      }, 3000, 'the confirm dialog');
+      const aviso = await h.esperar(
+        async () => {
+          try {
+            return await d.switchTo().alert();
+          } catch {
+            return null;
+          }
+        },
+        3000,
+        'the confirm dialog',
+      );
       assert.equal(await aviso.getText(), '¿Estás seguro de que deseas eliminar este activo?');
       await aviso.dismiss();
       const s = await estado();
@@ -352,12 +363,15 @@ describe('modals as dialogs in the window at 800 × 600', () => {
     await h.porTexto(d, 'Mi Cuenta');
     await teclas(Key.ESCAPE);
     await h.esperar(
-      () => d.executeScript("return ![...document.querySelectorAll('button')].some((b) => b.textContent.includes('Cerrar Sesión'))"),
+      () =>
+        d.executeScript(
+          "return ![...document.querySelectorAll('button')].some((b) => b.textContent.includes('Cerrar Sesión'))",
+        ),
       3000,
       'menu closed by Escape',
     );
     assert.equal(
-      await d.executeScript("return document.activeElement === document.querySelector('nav div[role=\"button\"]')"),
+      await d.executeScript('return document.activeElement === document.querySelector(\'nav div[role="button"]\')'),
       true,
     );
   });

@@ -181,16 +181,20 @@ const literal = (t) => (t.includes("'") ? `concat('${t.split("'").join(`', "'", 
 // The first visible element of `buscar()`, waiting for it; an element that a re-render replaces
 // while it is looked at counts as not there yet.
 function primeraVisible(buscar, que) {
-  return esperar(async () => {
-    try {
-      for (const e of await buscar()) {
-        if (await e.isDisplayed()) return e;
+  return esperar(
+    async () => {
+      try {
+        for (const e of await buscar()) {
+          if (await e.isDisplayed()) return e;
+        }
+      } catch (e) {
+        if (!/stale|element info/i.test(`${e.name} ${e.message}`)) throw e;
       }
-    } catch (e) {
-      if (!/stale|element info/i.test(`${e.name} ${e.message}`)) throw e;
-    }
-    return null;
-  }, 8000, que);
+      return null;
+    },
+    8000,
+    que,
+  );
 }
 
 // The innermost visible element whose text (trimmed) is `texto`, waiting for it.

@@ -16,9 +16,14 @@ after(async () => {
   await e?.cerrar();
 });
 
-const teclas = (...k) => d.actions({ async: true }).sendKeys(...k).perform();
+const teclas = (...k) =>
+  d
+    .actions({ async: true })
+    .sendKeys(...k)
+    .perform();
 const enfocado = () => d.executeScript("return document.activeElement.getAttribute('aria-label')");
-const anchoColumna = () => d.executeScript("return Math.round(document.querySelector('nav').getBoundingClientRect().width)");
+const anchoColumna = () =>
+  d.executeScript("return Math.round(document.querySelector('nav').getBoundingClientRect().width)");
 const areaActiva = () =>
   d.executeScript(
     "return [...document.querySelectorAll('nav li')].filter((li) => li.classList.contains('bg-blue-800')).map((li) => li.getAttribute('aria-label')).join('|')",

@@ -75,7 +75,14 @@ async function sembrar() {
     );
   }
   const amenaza = (name, severity, description = null) =>
-    h.invoke(d, 'crear_amenaza', { name, description, type: 'Técnica', severity, frecuencia: severity, assetId: ids[0] });
+    h.invoke(d, 'crear_amenaza', {
+      name,
+      description,
+      type: 'Técnica',
+      severity,
+      frecuencia: severity,
+      assetId: ids[0],
+    });
   const phishing = await amenaza('Phishing', 'Alto');
   await amenaza('Ataques MITM (Man-In-The-Middle)', 'Medio');
   await amenaza(personalizada, 'Crítico', `${propietario}: revisar cada mes los accesos del portal ${cuenta.email}`);
@@ -215,12 +222,10 @@ async function revisarModal(nombre, { cuentaAncho = false } = {}) {
 }
 
 async function cerrarModal() {
-  await d.executeScript(`${MODAL} if (box) [...box.querySelectorAll('button')].find((b) => b.textContent.trim() === '×').click();`);
-  await h.esperar(
-    () => d.executeScript('return !document.querySelector("div.fixed.inset-0")'),
-    5000,
-    'modal closed',
+  await d.executeScript(
+    `${MODAL} if (box) [...box.querySelectorAll('button')].find((b) => b.textContent.trim() === '×').click();`,
   );
+  await h.esperar(() => d.executeScript('return !document.querySelector("div.fixed.inset-0")'), 5000, 'modal closed');
 }
 
 async function revisarArea(nombre) {
@@ -305,8 +310,10 @@ async function encabezadoControles(nombre) {
     return { lineasTitulo: lineas(textos(h3)), lineasLabel: lineas([texto]), titulo: caja(a), label: caja(t), select: caja(s) };`);
   if (!r) return [`${nombre}: no controls panel heading`];
   const fallos = [];
-  if (r.lineasTitulo > 2) fallos.push(`${nombre}: controls heading takes ${r.lineasTitulo} lines: ${JSON.stringify(r)}`);
-  if (r.lineasLabel !== 1) fallos.push(`${nombre}: "Nivel de control%" takes ${r.lineasLabel} lines: ${JSON.stringify(r)}`);
+  if (r.lineasTitulo > 2)
+    fallos.push(`${nombre}: controls heading takes ${r.lineasTitulo} lines: ${JSON.stringify(r)}`);
+  if (r.lineasLabel !== 1)
+    fallos.push(`${nombre}: "Nivel de control%" takes ${r.lineasLabel} lines: ${JSON.stringify(r)}`);
   // The label level with the heading; its select beside or under it, right of the heading too.
   const aLaDerecha = (x) => x.left >= r.titulo.right - 0.5;
   const aNivel = (x) => x.top < r.titulo.bottom && x.bottom > r.titulo.top;
@@ -507,10 +514,10 @@ describe('the window at every size, column expanded and collapsed', () => {
     ]) {
       let r;
       for (let i = 0; i < intentos && !(r && r.vistos.length); i += 1) {
-      await h.porTexto(d, 'Controles aplicados', 'h4');
-      await quieto();
-      r = await d.executeAsyncScript(
-        `${FUGAS}
+        await h.porTexto(d, 'Controles aplicados', 'h4');
+        await quieto();
+        r = await d.executeAsyncScript(
+          `${FUGAS}
          const listo = arguments[arguments.length - 1];
          const main = document.querySelector('main');
          main.scrollTop = main.scrollHeight;
@@ -530,7 +537,7 @@ describe('the window at every size, column expanded and collapsed', () => {
          obs.observe(main, { childList: true, subtree: true, characterData: true });
          setTimeout(() => { obs.disconnect(); listo({ antes, vistos, max: null }); }, 8000);
          ${hacer}`,
-      );
+        );
       }
       if (r.antes < 100) fallos.push(`${accion}: the page was not scrolled down (${r.antes} px)`);
       if (r.vistos.length === 0) fallos.push(`${accion}: "Cargando controles..." never showed`);

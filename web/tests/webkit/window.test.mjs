@@ -113,7 +113,11 @@ async function selectsLegibles(d) {
     // The text area: inside the border, left of the drop-down arrow.
     const { x, y, width, height } = info.rect;
     const caja = h.pixeles(img, { x: x + 3, y: y + 3, width: width - 6, height: height - 6 }, info.vista);
-    const texto = h.pixeles(img, { x: x + 3, y: y + 3, width: Math.max(4, width - 30), height: height - 6 }, info.vista);
+    const texto = h.pixeles(
+      img,
+      { x: x + 3, y: y + 3, width: Math.max(4, width - 30), height: height - 6 },
+      info.vista,
+    );
     const fondoPintado = h.colorDominante(caja);
     const pintado = Math.max(...texto.map((p) => h.contraste(p, fondoPintado)));
     const calculado = h.contraste(info.color, info.fondo);
@@ -134,10 +138,14 @@ async function listaAbiertaLegible(d, ancho) {
   e.apuntar(r.x + 20, r.y + r.height / 2);
   e.xdotool('click', 1);
   try {
-    const px = await h.esperar(() => {
-      const p = h.pixeles(e.pantalla(), zona, ancho);
-      return h.contraste(h.colorDominante(p), cerrada) > 1.5 ? p : null;
-    }, 3000, 'native list of options open');
+    const px = await h.esperar(
+      () => {
+        const p = h.pixeles(e.pantalla(), zona, ancho);
+        return h.contraste(h.colorDominante(p), cerrada) > 1.5 ? p : null;
+      },
+      3000,
+      'native list of options open',
+    );
     const fondo = h.colorDominante(px);
     return Math.max(...px.map((p) => h.contraste(p, fondo)));
   } finally {
@@ -295,7 +303,10 @@ for (const [ancho, alto] of tamanos) {
       const cerrada = await medirEsquina(d);
       await alternarColumna(d, 196);
       assert.deepEqual(cerrada.fuera, []);
-      assert.ok(Math.abs(cerrada.alto - abierta.alto) <= 1, `corner ${abierta.alto} px high, collapsed ${cerrada.alto}`);
+      assert.ok(
+        Math.abs(cerrada.alto - abierta.alto) <= 1,
+        `corner ${abierta.alto} px high, collapsed ${cerrada.alto}`,
+      );
       assert.deepEqual(cerrada.glifo, abierta.glifo, 'the glyph stays where it was');
     });
 
@@ -386,7 +397,10 @@ for (const [ancho, alto] of tamanos) {
       await h.quieta(d);
       assert.equal(pos.lineas, 1, `"Nivel de control%" on one line: ${JSON.stringify(pos)}`);
       assert.ok(pos.label.left >= pos.h3.right - 0.5, `label at the heading's right: ${JSON.stringify(pos)}`);
-      assert.ok(pos.label.top < pos.h3.bottom && pos.label.bottom > pos.h3.top, `label level with the heading: ${JSON.stringify(pos)}`);
+      assert.ok(
+        pos.label.top < pos.h3.bottom && pos.label.bottom > pos.h3.top,
+        `label level with the heading: ${JSON.stringify(pos)}`,
+      );
       const vistos = await selectsLegibles(d);
       assert.deepEqual(
         vistos.map((v) => v.texto).filter((t) => estados.includes(t)),

@@ -53,10 +53,7 @@ export default function ActivosPage({ user, reloadActivos }) {
 
   return (
     <motion.div initial="hidden" animate="visible" className="space-y-6">
-      <Encabezado
-        titulo="Gestión de Activos"
-        subtitulo="Administre y monitoree todos los activos de su organización"
-      />
+      <Encabezado titulo="Gestión de Activos" subtitulo="Administre y monitoree todos los activos de su organización" />
 
       <Contadores>
         <ActivoStatCard title="Total Activos" value={cuentas.total} change={0} color="blue" />

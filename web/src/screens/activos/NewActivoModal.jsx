@@ -48,16 +48,8 @@ export default function NewActivoModal({ open, onClose, onSave, user, reloadActi
   return (
     <ModalFrame title="Nuevo Activo" ficha onClose={onClose}>
       <form onSubmit={guardar} className="space-y-3">
-        <CamposActivo
-          datos={form}
-          campoTipo="type"
-          cambiar={cambiar}
-          lineaFecha={'Fecha de ingreso: ' + fechaHoy()}
-        />
-        <button
-          type="submit"
-          className="w-full rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600"
-        >
+        <CamposActivo datos={form} campoTipo="type" cambiar={cambiar} lineaFecha={'Fecha de ingreso: ' + fechaHoy()} />
+        <button type="submit" className="w-full rounded bg-blue-500 py-2 font-semibold text-white hover:bg-blue-600">
           Guardar
         </button>
       </form>

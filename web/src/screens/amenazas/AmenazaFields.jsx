@@ -12,7 +12,12 @@ export default function CamposAmenaza({ datos, cambiar }) {
         onChange={cambiar('description')}
         className={claseCampo}
       />
-      <CampoOpciones value={datos.type ?? ''} onChange={cambiar('type')} vacia="Tipo de Amenaza" valores={tiposAmenaza} />
+      <CampoOpciones
+        value={datos.type ?? ''}
+        onChange={cambiar('type')}
+        vacia="Tipo de Amenaza"
+        valores={tiposAmenaza}
+      />
       <CampoOpciones
         value={datos.severity ?? ''}
         onChange={cambiar('severity')}

@@ -81,9 +81,7 @@ export default function AmenazasPage({ user, activos, reloadActivos }) {
         <AmenazaTable amenazas={visibles} activos={listaActivos} onVerDetalle={verDetalle} />
       </PanelLista>
 
-      {nuevaAbierta && (
-        <NewAmenazaModal user={user} open onClose={() => setNuevaAbierta(false)} onSave={alGuardar} />
-      )}
+      {nuevaAbierta && <NewAmenazaModal user={user} open onClose={() => setNuevaAbierta(false)} onSave={alGuardar} />}
       {detalleAbierto && (
         <AmenazaDetailModal
           amenaza={seleccionada}

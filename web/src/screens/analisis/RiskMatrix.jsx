@@ -52,12 +52,7 @@ export default function RiskMatrix({ impacto, probabilidad, amenazaSeleccionada,
         </div>
         <div className="mt-4 rounded-lg bg-[#1F2937] p-3 text-center">
           <p className="text-sm">
-            {'Frecuencia ' +
-              elegido.probabilidad +
-              ' × Severidad ' +
-              elegido.impacto +
-              ' = ' +
-              resultado.riesgo}
+            {'Frecuencia ' + elegido.probabilidad + ' × Severidad ' + elegido.impacto + ' = ' + resultado.riesgo}
           </p>
           <NivelBadge nivel={resultado.nivel} className="mt-2 inline-block" />
         </div>

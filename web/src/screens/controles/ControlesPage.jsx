@@ -4,13 +4,7 @@ import { ListaDeSeleccion } from '../common/AmenazaList.jsx';
 import { useActivoSeleccionado } from '../common/useSelectedActivo.js';
 import ActivoResidualCard from './ActivoResidualCard.jsx';
 import ControlPanel from './ControlPanel.jsx';
-import {
-  cargarControlesAplicados,
-  guardarNivel,
-  leerNivel,
-  nivelElegido,
-  prepararAmenazaControl,
-} from './logic.js';
+import { cargarControlesAplicados, guardarNivel, leerNivel, nivelElegido, prepararAmenazaControl } from './logic.js';
 
 // Loads its own asset list, like the risk-analysis screen.
 export default function ControlesPage({ user }) {
@@ -46,10 +40,7 @@ export default function ControlesPage({ user }) {
     recargarControles(s.amenazas);
   }, [s.amenazas, recargarControles]);
 
-  const onControlesChange = useCallback(
-    () => recargarControles(amenazasActuales.current),
-    [recargarControles],
-  );
+  const onControlesChange = useCallback(() => recargarControles(amenazasActuales.current), [recargarControles]);
 
   return (
     <div className="space-y-6 text-white">
