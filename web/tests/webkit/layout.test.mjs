@@ -326,7 +326,7 @@ async function encabezadoControles(nombre) {
 async function columna(ancho) {
   const ahora = await d.executeScript('return document.querySelector("nav").getBoundingClientRect().width');
   if (ahora === ancho) return;
-  await (await h.porCss(d, 'nav > div:first-child > svg')).click();
+  await (await h.porCss(d, 'nav button[aria-label="Menú"]')).click();
   await h.esperar(
     () =>
       d.executeScript(

@@ -215,7 +215,7 @@ function medirEsquina(d) {
 }
 
 async function alternarColumna(d, ancho) {
-  await (await h.porCss(d, 'nav > div:first-child > svg')).click();
+  await (await h.porCss(d, 'nav button[aria-label="Menú"]')).click();
   await h.esperar(
     () => d.executeScript('return document.querySelector("nav").getBoundingClientRect().width === arguments[0]', ancho),
     3000,
