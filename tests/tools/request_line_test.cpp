@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace corvantis::tools {
@@ -18,6 +19,14 @@ struct LineCase {
   std::string line;
   bool is_request;
 };
+
+// Names the case by its line's start and length, so that the listed test names stay the same from
+// build to build.
+void PrintTo(const LineCase& c, std::ostream* os) {
+  constexpr std::size_t kShown = 32;
+  *os << (c.is_request ? "request " : "refused ") << c.line.size()
+      << " bytes: " << c.line.substr(0, kShown) << (c.line.size() > kShown ? "..." : "");
+}
 
 class RequestLines : public ::testing::TestWithParam<LineCase> {};
 
