@@ -19,10 +19,7 @@ const AMENAZA = 'Phishing';
 let e;
 let d;
 before(async () => {
-  e = await h.iniciarEntorno();
-  d = await e.ventana();
-  await h.tamano(d, 800, 600);
-  await h.porTexto(d, 'Dashboard de Riesgos', 'h1');
+  ({ e, d } = await h.ventanaInicial());
   await h.invoke(d, 'registrar_usuario', cuenta);
   const u = await h.invoke(d, 'login_usuario', { email: cuenta.email, password: cuenta.password });
   const activo = (name, type) =>
@@ -51,11 +48,7 @@ after(async () => {
   await e?.cerrar();
 });
 
-const teclas = (...k) =>
-  d
-    .actions({ async: true })
-    .sendKeys(...k)
-    .perform();
+const teclas = (...k) => h.teclas(d, ...k);
 const atras = () => d.actions({ async: true }).keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform();
 
 // What the dialog box holds of the focus, and its labelling.

@@ -416,3 +416,20 @@ export function saturacion([r, g, b]) {
   const min = Math.min(r, g, b);
   return max === 0 ? 0 : (max - min) / max;
 }
+
+// A fresh program at its start size, showing Home logged out: the environment and its driver.
+export async function ventanaInicial() {
+  const e = await iniciarEntorno();
+  const d = await e.ventana();
+  await tamano(d, 800, 600);
+  await porTexto(d, 'Dashboard de Riesgos', 'h1');
+  return { e, d };
+}
+
+// Keys typed into whatever holds the focus.
+export function teclas(d, ...k) {
+  return d
+    .actions({ async: true })
+    .sendKeys(...k)
+    .perform();
+}

@@ -7,20 +7,13 @@ import * as h from './harness.mjs';
 let e;
 let d;
 before(async () => {
-  e = await h.iniciarEntorno();
-  d = await e.ventana();
-  await h.tamano(d, 800, 600);
-  await h.porTexto(d, 'Dashboard de Riesgos', 'h1');
+  ({ e, d } = await h.ventanaInicial());
 });
 after(async () => {
   await e?.cerrar();
 });
 
-const teclas = (...k) =>
-  d
-    .actions({ async: true })
-    .sendKeys(...k)
-    .perform();
+const teclas = (...k) => h.teclas(d, ...k);
 const enfocado = () => d.executeScript("return document.activeElement.getAttribute('aria-label')");
 const anchoColumna = () =>
   d.executeScript("return Math.round(document.querySelector('nav').getBoundingClientRect().width)");

@@ -36,10 +36,7 @@ let e;
 let d;
 
 before(async () => {
-  e = await h.iniciarEntorno();
-  d = await e.ventana();
-  await h.tamano(d, 800, 600);
-  await h.porTexto(d, 'Dashboard de Riesgos', 'h1');
+  ({ e, d } = await h.ventanaInicial());
   await sembrar();
 });
 after(async () => {
