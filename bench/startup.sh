@@ -13,8 +13,9 @@
 # usage: bench/startup.sh [ROUNDS]    (default 7; BUILD_DIR defaults to build-bench)
 #
 # STARTUP_BEFORE=DIR compares with an earlier build in the same rounds: DIR holds that build's
-# `corvantis` and its page build folder `dist/`. Both probes then serve their page from a folder
-# (the probe's PAGE_DIR, equal cost for both), so only the pages differ; both programs run as built.
+# `corvantis` and its page build folder `dist/`, and may hold its `corvantis-startup-probe`. Both
+# probes then serve their page from a folder (the probe's PAGE_DIR, equal cost for both); without
+# an earlier probe only the pages differ. Both programs run as built.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-7}
@@ -63,6 +64,8 @@ timed_program() { # PROGRAM
 home=$tmp/home
 mkdir -p "$home"
 before=${STARTUP_BEFORE:-}
+before_probe=$build/bench/corvantis-startup-probe
+[ -z "$before" ] || [ ! -x "$before/corvantis-startup-probe" ] || before_probe=$before/corvantis-startup-probe
 page=() # the probe's page: embedded, or the build's page folder when comparing
 [ -z "$before" ] || page=("$build/web/dist")
 floor_rows=() probe_rows=() program_rows=() probe_before_rows=() program_before_rows=()
@@ -73,8 +76,7 @@ for round in $(seq 1 "$rounds"); do
   r=$(HOME=$home XDG_DATA_HOME=$tmp/program-data timed_program "$build/corvantis")
   printf 'round %d  floor %s  probe %s  program %s' "$round" "$f" "$p" "$r" >&2
   if [ -n "$before" ]; then
-    pb=$(HOME=$home XDG_DATA_HOME=$tmp/probe-before-data timed_ready \
-      "$build/bench/corvantis-startup-probe" "$before/dist")
+    pb=$(HOME=$home XDG_DATA_HOME=$tmp/probe-before-data timed_ready "$before_probe" "$before/dist")
     rb=$(HOME=$home XDG_DATA_HOME=$tmp/program-before-data timed_program "$before/corvantis")
     printf '  probe-before %s  program-before %s' "$pb" "$rb" >&2
   fi

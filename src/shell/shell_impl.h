@@ -33,6 +33,8 @@ struct Application::Impl {
   int open_windows = 0;
   Application* owner = nullptr;
   bool automation = false;
+  // The web views paint without GPU compositing (see prepare_drawing).
+  bool software_drawing = false;
 
   explicit Impl(AppContext ctx) : context(std::move(ctx)), resolver(context.config.identifier) {}
 

@@ -162,7 +162,7 @@ else
   echo "FAIL no window when started without streams"; kill $pid; fail=1
 fi
 # Fourth start with WebKit's remote-inspector variables set, without --automation: nothing
-# listens on their ports while the window is up.
+# listens on their ports while the window is up; and how its web process draws.
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 listening() { # port: a socket in state LISTEN on it
   local hex; hex=$(printf '%04X' "$1")
@@ -181,6 +181,17 @@ if find_window; then
   done
   check "no inspector server without --automation (port $inspector)" '! listening $inspector'
   check "no inspector HTTP server without --automation (port $http_inspector)" '! listening $http_inspector'
+  # How the page was drawn: with the CSS system-font names known to fontconfig, and on a machine
+  # without a GPU render node without a software GL rasterizer in the web process.
+  web=$(pgrep -P $pid -x WebKitWebProces | head -1)
+  fonts=$(tr '\0' '\n' <"/proc/$web/environ" | sed -n 's/^FONTCONFIG_FILE=//p')
+  check "the web process reads the program's font names" \
+    '[ -n "$fonts" ] && grep -q "<family>ui-sans-serif</family>" "$fonts"'
+  if ! compgen -G '/dev/dri/renderD*' >/dev/null; then
+    check "no software GL rasterizer without a GPU" '! grep -qx "llvmpipe-[0-9]*" /proc/$web/task/*/comm'
+    check "no GPU buffer sharing without a GPU" \
+      'tr "\\0" "\\n" </proc/$web/environ | grep -qx WEBKIT_DISABLE_DMABUF_RENDERER=1'
+  fi
   close_and_wait
 else
   echo "FAIL no window when started with the inspector variables"; kill $pid; fail=1

@@ -1,0 +1,32 @@
+#pragma once
+// What the web view's drawing asks of the machine: whether a GPU can take it, and the font names
+// the system's font configuration is to know. A Windows port answers from its own graphics stack
+// and has no font configuration to extend (its system fonts carry those names already).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace corvantis::platform {
+
+// True when `device_dir` holds a GPU render node (an entry named renderD<N>). Without one, GPU
+// drawing is a software rasterizer imitating a GPU, which costs more than painting directly. A
+// folder that cannot be read counts as holding none.
+bool has_gpu_render_node(const std::filesystem::path& device_dir = "/dev/dri");
+
+// The text of a fontconfig file that gives the CSS system-font families (system-ui,
+// ui-sans-serif, ui-serif, ui-monospace), which fontconfig does not know, the system's own
+// sans-serif, serif and monospace fonts, then includes `system_config`, the configuration
+// fontconfig would have read otherwise.
+std::string font_alias_config(std::string_view system_config);
+
+// Writes that file at `file` (unless it already holds that text) and points FONTCONFIG_FILE at it,
+// for this process and the ones it starts. The configuration included is FONTCONFIG_FILE's when
+// it names another file, else fontconfig's default. Call before any thread starts and before
+// anything has read fonts. On failure the environment is left as it was.
+std::optional<OsError> use_font_aliases(const std::filesystem::path& file);
+
+}  // namespace corvantis::platform

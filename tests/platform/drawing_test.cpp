@@ -1,0 +1,145 @@
+#include "platform/drawing.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace corvantis::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Drawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/corvantis-drawing-XXXXXX";
+    root_ = mkdtemp(pattern);
+    if (const char* set = std::getenv("FONTCONFIG_FILE")) saved_ = set;
+    unsetenv("FONTCONFIG_FILE");
+  }
+  void TearDown() override {
+    if (saved_)
+      setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
+    else
+      unsetenv("FONTCONFIG_FILE");
+    fs::remove_all(root_);
+  }
+  static std::string text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path root_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(Drawing, RenderNodeIsFoundByItsName) {
+  struct Case {
+    std::vector<const char*> entries;  // nullptr list: no folder at all
+    bool expected;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"card0", "by-path"}, false},
+      {{"card0", "renderD128"}, true},
+      {{"renderD129"}, true},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = root_ / "dri";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : c.entries) std::ofstream(dir / name).put('\0');
+    EXPECT_EQ(has_gpu_render_node(dir), c.expected) << c.entries.size() << " entries";
+  }
+  EXPECT_FALSE(has_gpu_render_node(root_ / "missing"));
+}
+
+// With the file, fontconfig treats each CSS system-font name exactly as the generic family it
+// stands for: the same families after configuration, so the same font. (Left to the system's
+// configuration, the name stays first and the web view refuses the font fontconfig matches for
+// it, at a cost, before trying the stylesheet's next name.)
+TEST_F(Drawing, SystemFontNamesAreTheGenericFamilies) {
+  const fs::path file = root_ / "font-names.conf";
+  ASSERT_EQ(use_font_aliases(file), std::nullopt);
+  FcConfig* config = FcConfigCreate();
+  ASSERT_TRUE(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue));
+  ASSERT_TRUE(FcConfigBuildFonts(config));
+  auto families = [&](const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    std::vector<std::string> out;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+      out.emplace_back(reinterpret_cast<char*>(name));
+    }
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+        // The families that rank before the font matched, then that font's.
+        const std::string matched = reinterpret_cast<char*>(name);
+        out.erase(std::find(out.begin(), out.end(), matched), out.end());
+        out.push_back("matched: " + matched);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return out;
+  };
+  const std::pair<const char*, const char*> names[] = {
+      {"system-ui", "sans-serif"},
+      {"ui-sans-serif", "sans-serif"},
+      {"ui-serif", "serif"},
+      {"ui-monospace", "monospace"},
+  };
+  for (const auto& [name, generic] : names) {
+    const auto expected = families(generic);
+    ASSERT_FALSE(expected.empty() || expected.back().rfind("matched: ", 0) != 0)
+        << "no font at all for " << generic;
+    EXPECT_EQ(families(name), expected) << name;
+  }
+  FcConfigDestroy(config);
+}
+
+TEST_F(Drawing, FontNamesIncludeTheConfigurationInForce) {
+  const fs::path file = root_ / "cache" / "font-names.conf";
+  struct Case {
+    std::optional<std::string> set;  // FONTCONFIG_FILE before the call
+    std::string included;
+  };
+  const Case cases[] = {
+      {std::nullopt, "<include ignore_missing=\"yes\">fonts.conf</include>"},
+      {"/home/ana/mis & \"fuentes\" <1>.conf",
+       "<include ignore_missing=\"yes\">/home/ana/mis &amp; &quot;fuentes&quot; "
+       "&lt;1&gt;.conf</include>"},
+      // Started again from a process of the program's own: its file is not included in itself.
+      {file.string(), "<include ignore_missing=\"yes\">fonts.conf</include>"},
+  };
+  for (const auto& c : cases) {
+    if (c.set)
+      setenv("FONTCONFIG_FILE", c.set->c_str(), 1);
+    else
+      unsetenv("FONTCONFIG_FILE");
+    ASSERT_EQ(use_font_aliases(file), std::nullopt) << c.included;
+    EXPECT_STREQ(std::getenv("FONTCONFIG_FILE"), file.c_str());
+    const std::string written = text(file);
+    EXPECT_NE(written.find(c.included), std::string::npos) << written;
+    // The names come before the system's rules, which give the generic families their fonts.
+    EXPECT_LT(written.find("<family>ui-sans-serif</family>"), written.find("<include"));
+  }
+}
+
+TEST_F(Drawing, UnwritableFontFileLeavesTheEnvironment) {
+  std::ofstream(root_ / "file").put('x');
+  setenv("FONTCONFIG_FILE", "/etc/fonts/fonts.conf", 1);
+  EXPECT_NE(use_font_aliases(root_ / "file" / "font-names.conf"), std::nullopt);
+  EXPECT_STREQ(std::getenv("FONTCONFIG_FILE"), "/etc/fonts/fonts.conf");
+}
+
+}  // namespace
+}  // namespace corvantis::platform
