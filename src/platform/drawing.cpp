@@ -1,11 +1,12 @@
 #include "platform/drawing.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 
 namespace corvantis::platform {
@@ -93,10 +94,22 @@ std::optional<OsError> use_font_aliases(const fs::path& file) {
   const std::string text = font_alias_config(system_config);
   if (file_text(file) != text) {
     if (auto error = create_dir_all(file.parent_path())) return error;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    // Written aside and renamed over: another start's fontconfig never reads half a file.
+    fs::path part = file;
+    part += ".part-" + std::to_string(getpid());
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out) return OsError{"cannot write " + file.string()};
+    std::error_code ec;
+    if (!out) {
+      fs::remove(part, ec);
+      return OsError{"cannot write " + part.string()};
+    }
+    fs::rename(part, file, ec);
+    if (ec) {
+      fs::remove(part, ec);
+      return OsError{ec.message()};
+    }
   }
   if (setenv("FONTCONFIG_FILE", file.c_str(), 1) != 0) {
     return OsError{std::string(std::strerror(errno))};

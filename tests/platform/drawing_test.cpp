@@ -132,6 +132,10 @@ TEST_F(Drawing, FontNamesIncludeTheConfigurationInForce) {
     // The names come before the system's rules, which give the generic families their fonts.
     EXPECT_LT(written.find("<family>ui-sans-serif</family>"), written.find("<include"));
   }
+  // Each change replaced the file whole, leaving nothing beside it.
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) left.push_back(entry.path());
+  EXPECT_EQ(left, std::vector<fs::path>{file});
 }
 
 TEST_F(Drawing, UnwritableFontFileLeavesTheEnvironment) {
