@@ -2,23 +2,24 @@
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "temp_dir.h"
+
 namespace corvantis::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Drawing : public ::testing::Test {
+// Each test starts without FONTCONFIG_FILE and leaves it as it found it.
+class Drawing : public TempDir {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/corvantis-drawing-XXXXXX";
-    root_ = mkdtemp(pattern);
+    TempDir::SetUp();
     if (const char* set = std::getenv("FONTCONFIG_FILE")) saved_ = set;
     unsetenv("FONTCONFIG_FILE");
   }
@@ -27,13 +28,12 @@ class Drawing : public ::testing::Test {
       setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
     else
       unsetenv("FONTCONFIG_FILE");
-    fs::remove_all(root_);
+    TempDir::TearDown();
   }
   static std::string text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path root_;
   std::optional<std::string> saved_;
 };
 

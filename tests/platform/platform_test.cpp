@@ -6,20 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "temp_dir.h"
+
 namespace corvantis::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/corvantis-platform-XXXXXX";
-    root_ = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
-};
 
 struct EnvCase {
   const char* xdg;       // nullptr: unset
