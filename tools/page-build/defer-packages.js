@@ -1,12 +1,17 @@
 // Page build helper: keeps chosen self-contained packages inside the one script, but leaves their
-// code unevaluated until the page first uses them. Each package is bundled on its own into the
-// body of a function; the page's imports of it become calls of a loader that runs that function
-// once and hands back the package's namespace every time after. The code stays ordinary code in
-// the bundle (the page's policy allows no eval), and the page's sources keep plain static imports,
-// so tests run them as written.
+// code unparsed and unevaluated until the page first uses them. Each package is bundled on its own
+// and stored in the script as the text of a classic script; the page's imports of it become calls
+// of a loader that, at the first call, writes that text into the page as an inline script (which
+// runs as it is inserted) and hands back the package's namespace every time after. The page's
+// policy allows no eval: it lets the inserted script run by its hash, which the loader carries in a
+// comment that the embedding step reads (`insertedScriptMarker`). The page's sources keep plain
+// static imports, so tests run them as written.
 //
 // Only packages that import nothing the rest of the page imports can be deferred so: a shared
 // module would be bundled twice and exist twice at run time. The build fails when one does.
+
+import { createHash } from 'node:crypto';
+import { asciiOnly } from './ascii-script.js';
 
 const PREFIX = '\0corvantis-deferred:';
 // The nested build's entry; Vite makes it a path below the root before resolving it.
@@ -100,7 +105,10 @@ export function rewriteImports(code, ast, exportsOf, fail) {
   const namespaces = new Map(); // local name of a namespace import -> its package
   const used = new Set();
   for (const node of ast.body) {
-    if ((node.type === 'ExportNamedDeclaration' || node.type === 'ExportAllDeclaration') && packages.includes(node.source?.value)) {
+    if (
+      (node.type === 'ExportNamedDeclaration' || node.type === 'ExportAllDeclaration') &&
+      packages.includes(node.source?.value)
+    ) {
       fail(`re-exporting the deferred package "${node.source.value}" is not supported; import it instead`);
     }
     if (node.type !== 'ImportDeclaration' || !packages.includes(node.source.value)) continue;
@@ -113,7 +121,8 @@ export function rewriteImports(code, ast, exportsOf, fail) {
         namespaces.set(s.local.name, node.source.value);
       } else {
         const imported = s.type === 'ImportDefaultSpecifier' ? 'default' : (s.imported.name ?? s.imported.value);
-        if (!allowed.includes(imported)) fail(`"${imported}" of the deferred package "${node.source.value}" is not in its list`);
+        if (!allowed.includes(imported))
+          fail(`"${imported}" of the deferred package "${node.source.value}" is not in its list`);
         replacement.set(s.local.name, `(0, ${call}.${imported})`);
       }
     }
@@ -138,7 +147,9 @@ export function rewriteImports(code, ast, exportsOf, fail) {
     if (pkg && isReference(node, parent)) {
       const member = parent?.type === 'MemberExpression' && parent.object === node && !parent.computed;
       if (!member || !exportsOf[pkg].includes(parent.property.name)) {
-        fail(`the deferred package "${pkg}" may be used only through its listed members (${exportsOf[pkg].join(', ')})`);
+        fail(
+          `the deferred package "${pkg}" may be used only through its listed members (${exportsOf[pkg].join(', ')})`,
+        );
       }
     }
     if (parent?.type === 'Property' && parent.shorthand && parent.value === node) {
@@ -156,17 +167,31 @@ export function rewriteImports(code, ast, exportsOf, fail) {
   return `${head.join('\n')}\n${out}`;
 }
 
+// The comment that names an inserted script's hash for the page's policy; the embedding step
+// collects every such hash from the bundle (shell::inserted_script_hashes).
+export function insertedScriptMarker(text) {
+  const digest = createHash('sha256').update(text, 'utf8').digest('base64');
+  return `/*! corvantis-inserted-script 'sha256-${digest}' */`;
+}
+
 // The loader module of one package around its separately bundled code, an IIFE that assigns an
-// object of the package's listed exports to `__deferredNamespace`.
+// object of the package's listed exports to `__deferredNamespace`. The script it inserts keeps
+// that name to itself and leaves the namespace on its own element.
 export function loaderModule(bundled) {
+  const text = `(function(){${bundled}\ndocument.currentScript.deferredNamespace=__deferredNamespace})();`;
   return [
+    insertedScriptMarker(text),
+    `const source = ${JSON.stringify(text)};`,
     'let namespace;',
-    'function evaluate() {',
-    bundled,
-    '  return __deferredNamespace;',
-    '}',
     'export default function load() {',
-    '  if (namespace === undefined) namespace = evaluate();',
+    '  if (namespace === undefined) {',
+    "    const script = document.createElement('script');",
+    '    script.textContent = source;',
+    '    document.head.append(script);',
+    '    script.remove();',
+    '    namespace = script.deferredNamespace;',
+    "    if (namespace === undefined) throw new Error('the page refused a deferred package');",
+    '  }',
     '  return namespace;',
     '}',
     '',
@@ -201,9 +226,15 @@ export function deferPackages({ packages, build, root }) {
         ],
         build: {
           write: false,
-          minify: false,
+          // Stored as text, the code is minified here: the page's minifier leaves strings alone.
+          minify: true,
           sourcemap: false,
-          lib: { entry: ENTRY_FILE, formats: ['iife'], name: '__deferredNamespace', fileName: () => 'deferred.js' },
+          lib: {
+            entry: ENTRY_FILE,
+            formats: ['iife'],
+            name: '__deferredNamespace',
+            fileName: () => 'deferred.js',
+          },
           rollupOptions: { output: { exports: 'named' } },
         },
       });
@@ -214,7 +245,14 @@ export function deferPackages({ packages, build, root }) {
       if (outside.length) {
         this.error(`the deferred package "${pkg}" imports modules outside it (${outside.join(', ')})`);
       }
-      return loaderModule(chunk.code);
+      // Inserted as a script of its own, the text is scanned apart from the bundle: ASCII as well.
+      return loaderModule(
+        asciiOnly(
+          chunk.code,
+          (code) => this.parse(code),
+          (message) => this.error(message),
+        ),
+      );
     },
     transform(code, id) {
       if (id.startsWith('\0') || id.includes('/node_modules/') || !/\.[cm]?[jt]sx?$/.test(id.split('?')[0])) {

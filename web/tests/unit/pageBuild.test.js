@@ -1,5 +1,6 @@
 // The page build's helpers: deferred packages run at first use, and the ASCII-only script means
 // the same as the one it was made from.
+import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 import { parseAst } from 'rollup/parseAst';
 import { loaderModule, rewriteImports } from '../../../tools/page-build/defer-packages.js';
@@ -55,14 +56,47 @@ describe('deferred packages', () => {
     expect(exports.exportar('a')).toBe(expected);
   });
 
-  it("runs the package's own code once, at the loader's first call", () => {
-    const module = loaderModule('var __deferredNamespace = (runs.push(1), { write: () => "ok" });');
+  // Runs a loader module against a stand-in page whose head runs an inserted script as it is
+  // appended, as the web view does, unless the policy (`allowed`) refuses its hash.
+  function loadWith(bundled, allowed = () => true) {
+    const module = loaderModule(bundled);
+    const inserted = [];
+    const document = {
+      currentScript: null,
+      createElement: (tag) => ({ tag, textContent: '', remove() {} }),
+      head: {
+        append(script) {
+          inserted.push(script.textContent);
+          if (!allowed(sha256(script.textContent))) return;
+          document.currentScript = script;
+          new Function('document', script.textContent)(document);
+          document.currentScript = null;
+        },
+      },
+    };
+    const load = new Function('document', module.replace('export default function load', 'return function load'));
+    return { module, inserted, make: () => load(document) };
+  }
+  const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+
+  it("runs the package's own code once, at the loader's first call, as the script its marker names", () => {
     const runs = [];
-    const load = new Function('runs', module.replace('export default function load', 'return function load'))(runs);
+    globalThis.runs = runs;
+    const { module, inserted, make } = loadWith('var __deferredNamespace = (runs.push(1), { write: () => "ok" });');
+    const load = make();
     expect(runs).toEqual([]);
     expect(load().write()).toBe('ok');
     expect(load()).toBe(load());
     expect(runs).toEqual([1]);
+    expect(inserted).toHaveLength(1);
+    expect(module.match(/corvantis-inserted-script ('sha256-[A-Za-z0-9+/=]{44}')/)[1]).toBe(sha256(inserted[0]));
+    expect(module, 'the code waits as text, not as code of the module').not.toMatch(/^var __deferredNamespace/m);
+    delete globalThis.runs;
+  });
+
+  it('says so when the page refuses the inserted script', () => {
+    const { make } = loadWith('var __deferredNamespace = {};', () => false);
+    expect(() => make()()).toThrow('the page refused a deferred package');
   });
 
   it('leaves a module that imports no deferred package alone', () => {
