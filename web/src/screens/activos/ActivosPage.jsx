@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { motion } from 'framer-motion';
+import { m } from 'framer-motion';
 import { getActivosByUser } from '../../lib/commands.js';
 import { filtrarPorNombre } from '../../lib/nameFilter.js';
 import { exportarFilas } from '../../lib/spreadsheet.js';
@@ -52,7 +52,7 @@ export default function ActivosPage({ user, reloadActivos }) {
   const { alEditar, alEliminar } = parchesDeLista(setActivos, () => setDetalleAbierto(false));
 
   return (
-    <motion.div initial="hidden" animate="visible" className="space-y-6">
+    <m.div initial="hidden" animate="visible" className="space-y-6">
       <Encabezado titulo="Gestión de Activos" subtitulo="Administre y monitoree todos los activos de su organización" />
 
       <Contadores>
@@ -89,6 +89,6 @@ export default function ActivosPage({ user, reloadActivos }) {
         onDelete={alEliminar}
         onSaveEdit={alEditar}
       />
-    </motion.div>
+    </m.div>
   );
 }

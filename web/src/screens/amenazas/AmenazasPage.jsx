@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { motion } from 'framer-motion';
+import { m } from 'framer-motion';
 import { filtrarPorNombre } from '../../lib/nameFilter.js';
 import { exportarFilas } from '../../lib/spreadsheet.js';
 import { Contador, Contadores, Encabezado, PanelLista } from '../common/ListLayout.jsx';
@@ -46,7 +46,7 @@ export default function AmenazasPage({ user, activos, reloadActivos }) {
   const { alEditar, alEliminar } = parchesDeLista(setAmenazas, () => setDetalleAbierto(false));
 
   return (
-    <motion.div initial="hidden" animate="visible" className="space-y-6">
+    <m.div initial="hidden" animate="visible" className="space-y-6">
       <Encabezado titulo="Gestión de Amenazas" subtitulo="Identificación y evaluación de amenazas de seguridad." />
 
       <Contadores>
@@ -92,6 +92,6 @@ export default function AmenazasPage({ user, activos, reloadActivos }) {
           onDelete={alEliminar}
         />
       )}
-    </motion.div>
+    </m.div>
   );
 }

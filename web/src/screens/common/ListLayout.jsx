@@ -1,15 +1,15 @@
 // Layout pieces of the asset and threat screens: the heading, the counter card,
 // the list panel with its buttons and search box, and the list's grid of rows.
-import { motion } from 'framer-motion';
+import { m } from 'framer-motion';
 import { Download, Plus, Search } from 'lucide-react';
 import { fadeInUp } from '../../lib/motion.js';
 
 export function Encabezado({ titulo, subtitulo }) {
   return (
-    <motion.div variants={fadeInUp} custom={0}>
+    <m.div variants={fadeInUp} custom={0}>
       <h1 className="text-3xl font-bold text-white">{titulo}</h1>
       <p className="mt-1 text-zinc-400">{subtitulo}</p>
-    </motion.div>
+    </m.div>
   );
 }
 
@@ -27,9 +27,9 @@ export function Contador({ title, value, colores, children }) {
 
 export function Contadores({ children }) {
   return (
-    <motion.div variants={fadeInUp} custom={1} className="grid grid-cols-1 gap-4 md:grid-cols-2 lg:grid-cols-4">
+    <m.div variants={fadeInUp} custom={1} className="grid grid-cols-1 gap-4 md:grid-cols-2 lg:grid-cols-4">
       {children}
-    </motion.div>
+    </m.div>
   );
 }
 
@@ -46,7 +46,7 @@ export function PanelLista({
   children,
 }) {
   return (
-    <motion.div variants={fadeInUp} custom={2} className="rounded-lg border border-zinc-700 bg-zinc-800 p-6">
+    <m.div variants={fadeInUp} custom={2} className="rounded-lg border border-zinc-700 bg-zinc-800 p-6">
       <div className="mb-4 flex flex-wrap items-center justify-between gap-4">
         <div className="min-w-0">
           <h2 className="text-xl font-semibold text-white">{titulo}</h2>
@@ -73,7 +73,7 @@ export function PanelLista({
         </div>
       </div>
 
-      <motion.div variants={fadeInUp} custom={3} className="relative mb-4">
+      <m.div variants={fadeInUp} custom={3} className="relative mb-4">
         <Search className="absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-zinc-400" />
         <input
           type="text"
@@ -82,12 +82,12 @@ export function PanelLista({
           onChange={(e) => setBusqueda(e.target.value)}
           className="w-full rounded-lg border border-zinc-600 bg-zinc-700 py-2 pr-4 pl-10 text-white placeholder-zinc-400"
         />
-      </motion.div>
+      </m.div>
 
-      <motion.div variants={fadeInUp} custom={4}>
+      <m.div variants={fadeInUp} custom={4}>
         {children}
-      </motion.div>
-    </motion.div>
+      </m.div>
+    </m.div>
   );
 }
 

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { motion } from 'framer-motion';
+import { m } from 'framer-motion';
 import { fadeInUp } from '../../lib/motion.js';
 import { obtenerResumenDashboard } from '../../lib/commands.js';
 import DashboardStats from './DashboardStats.jsx';
@@ -35,24 +35,24 @@ export default function HomeDashboard({ user }) {
   };
 
   return (
-    <motion.div className="flex flex-col gap-6" initial="hidden" animate="visible">
-      <motion.div variants={fadeInUp} custom={0}>
+    <m.div className="flex flex-col gap-6" initial="hidden" animate="visible">
+      <m.div variants={fadeInUp} custom={0}>
         <h1 className="text-3xl font-bold text-white">Dashboard de Riesgos</h1>
         <p className="text-white">Monitoreo integral de la seguridad de su emprendimiento digital</p>
-      </motion.div>
+      </m.div>
 
       {user ? (
-        <motion.div variants={fadeInUp} custom={1}>
+        <m.div variants={fadeInUp} custom={1}>
           <DashboardStats user={user} />
-        </motion.div>
+        </m.div>
       ) : (
         <p className="text-gray-400">Inicia sesión para ver el resumen.</p>
       )}
 
-      <motion.div variants={fadeInUp} custom={2} className="grid grid-cols-1 gap-6 lg:grid-cols-2">
+      <m.div variants={fadeInUp} custom={2} className="grid grid-cols-1 gap-6 lg:grid-cols-2">
         <RiskDistribution riesgos={riesgos} />
         <QuickActions data={s} />
-      </motion.div>
-    </motion.div>
+      </m.div>
+    </m.div>
   );
 }
