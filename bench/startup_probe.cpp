@@ -82,6 +82,7 @@ constexpr const char* kTraceScript = R"JS(<script>
     bridge.invoke('obtener_controles_por_tipo', { threatType: 'Técnica' }).then(async (controls) => {
       trace.answered = performance.now();
       localStorage.setItem('startupProbe', String(controls.length));
+      trace.stored = performance.now();
       await painted;
       const pick = (e, keys) => Object.fromEntries(keys.map((k) => [k, e[k]]));
       const nav = performance.getEntriesByType('navigation')[0];

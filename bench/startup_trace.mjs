@@ -46,6 +46,7 @@ function steps(r) {
   for (const [name, t] of p.paint || []) out.push([name, at(t)]);
   out.push(['load event', at(p.load)]);
   out.push(['first command answered', at(p.answered)]);
+  out.push(['local storage written', at(p.stored)]);
   return out;
 }
 
