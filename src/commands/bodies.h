@@ -9,7 +9,7 @@
 #include <string>
 
 #include "commands/state.h"
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 
 namespace corvantis::commands {
 

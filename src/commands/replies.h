@@ -9,7 +9,7 @@
 #include "commands/json_writer.h"
 #include "db/records.h"
 #include "db/store_error.h"
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 
 namespace corvantis::commands {
 

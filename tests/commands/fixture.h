@@ -16,7 +16,7 @@
 #include "db/statement.h"
 #include "db/threats.h"
 #include "db/users.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/state_registry.h"
 
 namespace corvantis::commands::testing {
 
