@@ -8,6 +8,7 @@ namespace corvantis::app {
 
 namespace {
 
+constexpr std::string_view kVersion = CORVANTIS_VERSION;
 constexpr std::string_view kAuthors = "you";
 constexpr std::string_view kDescription = "Registro de riesgos de seguridad de la información";
 constexpr std::string_view kPackageName = "corvantis";
@@ -85,7 +86,7 @@ std::optional<shell::AccessControl> build_access_control() {
 std::optional<shell::AppContext> build_app_context() {
   shell::Config config;
   config.product_name = "Corvantis";
-  config.version = "0.1.0";
+  config.version = kVersion;
   config.identifier = kIdentifier;
 
   shell::WindowConfig main;
@@ -103,7 +104,7 @@ std::optional<shell::AppContext> build_app_context() {
   config.carried.bundle_icons = {"icons/ciberseguridad.ico", "icons/ciberseguridad.png"};
   config.carried.plugins["fs"] = {{"requireLiteralLeadingDot", false}};
 
-  auto version = shell::parse_semver("0.1.0");
+  auto version = shell::parse_semver(kVersion);
   if (!version) return context_failure("the version text does not parse");
   shell::PackageInfo package{config.product_name, *version, kPackageName, kAuthors, kDescription};
 
