@@ -14,9 +14,9 @@
 
 namespace corvantis::shell {
 
-// The configuration carries every setting the application's definition fixes, so that the built
-// value is that definition whole. What this shell has no feature for, and what only the build or
-// another shell reads, is kept apart in the `carried` groups below: nothing at run time reads them.
+// The application's configuration is carried whole. The settings this shell has no feature for,
+// and those only the build or another shell would read, stand apart in the `carried` groups:
+// nothing at run time reads them.
 
 struct CarriedWindowSettings {
   bool maximizable = true;
