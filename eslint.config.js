@@ -53,7 +53,7 @@ export default [
     rules: {
       ...react.configs.flat.recommended.rules,
       ...react.configs.flat['jsx-runtime'].rules,
-      // Props are plain records the Parts describe; the page has no prop-types.
+      // Props are plain records; the page has no prop-types.
       'react/prop-types': 'off',
       'react-hooks/rules-of-hooks': 'error',
       'react-hooks/exhaustive-deps': 'error',
