@@ -184,10 +184,7 @@ async function chromium(o, size, db) {
       },
       executeScript: (js, ...args) => page.evaluate(({ js, args }) => new Function(js)(...args), { js, args }),
       executeAsyncScript: (js, ...args) =>
-        page.evaluate(
-          ({ js, args }) => new Promise((listo) => new Function(js)(...args, listo)),
-          { js, args },
-        ),
+        page.evaluate(({ js, args }) => new Promise((listo) => new Function(js)(...args, listo)), { js, args }),
     };
     return await medirEn(d, { activos: size, amenazas: size });
   } finally {

@@ -30,7 +30,7 @@ function steps(r) {
   const marks = p.marks || [];
   const out = [
     ['process start to main()', (r.mainNs - r.startNs) / 1e6],
-    ['main() to the page\'s navigation start', origin],
+    ["main() to the page's navigation start", origin],
     ['start page received', at(p.navigation?.responseEnd)],
     ['script received', at(script?.responseEnd)],
   ];
@@ -55,9 +55,10 @@ function shares(r) {
   const marks = r.page.marks || [];
   const by = {};
   for (let i = 0; i + 1 < marks.length; i += 1) {
-    by[marks[i][0].startsWith('src/') ? 'src (the page\'s own modules)' : marks[i][0]] =
-      (by[marks[i][0].startsWith('src/') ? 'src (the page\'s own modules)' : marks[i][0]] || 0) +
-      marks[i + 1][1] - marks[i][1];
+    by[marks[i][0].startsWith('src/') ? "src (the page's own modules)" : marks[i][0]] =
+      (by[marks[i][0].startsWith('src/') ? "src (the page's own modules)" : marks[i][0]] || 0) +
+      marks[i + 1][1] -
+      marks[i][1];
   }
   return by;
 }
@@ -73,12 +74,14 @@ for (let i = 0; i < all[0].length; i += 1) {
   });
   console.log(`  ${label.padEnd(40)} ${ms(median(ends))}   step ${ms(median(ends.map((e, k) => e - starts[k])))}`);
 }
-console.log(`  web+network processes: CPU ${median(rounds.map((r) => r.childrenCpuMs))} ms, peak ` +
-  `${(median(rounds.map((r) => r.childrenPeakKib)) / 1024).toFixed(1)} MiB (medians)`);
+console.log(
+  `  web+network processes: CPU ${median(rounds.map((r) => r.childrenCpuMs))} ms, peak ` +
+    `${(median(rounds.map((r) => r.childrenPeakKib)) / 1024).toFixed(1)} MiB (medians)`,
+);
 const each = rounds.map(shares);
 const names = [...new Set(each.flatMap((s) => Object.keys(s)))];
 if (names.length) {
-  console.log('script\'s first run by package (median):');
+  console.log("script's first run by package (median):");
   names
     .map((n) => [n, median(each.map((s) => s[n] ?? 0))])
     .sort((a, b) => b[1] - a[1])
@@ -86,9 +89,7 @@ if (names.length) {
 }
 
 // The round whose first frame is the median one: the script thread's long gaps, and the frames.
-const order = rounds
-  .map((r, i) => [r.page.afterFrame, i])
-  .sort((a, b) => a[0] - b[0]);
+const order = rounds.map((r, i) => [r.page.afterFrame, i]).sort((a, b) => a[0] - b[0]);
 const typical = rounds[order[Math.floor((order.length - 1) / 2)][1]];
 const nav = typical.page.navigation?.responseEnd ?? 0;
 const rel = (t) => `${(t - nav).toFixed(0)}`;
@@ -98,5 +99,9 @@ for (let i = 0; i + 1 < ticks.length; i += 1) {
   if (ticks[i + 1] - ticks[i] > 10) gaps.push(`${rel(ticks[i])}..${rel(ticks[i + 1])}`);
 }
 console.log(`typical round, ms after the start page arrived: script thread busy ${gaps.join(', ') || 'never'}`);
-console.log(`  frames at ${(typical.page.frames || []).map(rel).join(', ')}; commit at ${rel(typical.page.commit)}` +
-  (typical.page.marks?.length ? `; modules ${rel(typical.page.marks[0][1])}..${rel(typical.page.marks.at(-1)[1])}` : ''));
+console.log(
+  `  frames at ${(typical.page.frames || []).map(rel).join(', ')}; commit at ${rel(typical.page.commit)}` +
+    (typical.page.marks?.length
+      ? `; modules ${rel(typical.page.marks[0][1])}..${rel(typical.page.marks.at(-1)[1])}`
+      : ''),
+);

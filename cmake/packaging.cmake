@@ -21,11 +21,12 @@ set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/corvantis)
 configure_file(${pkg_src}/${CORVANTIS_APP_ID}.metainfo.xml.in
                ${pkg_out}/${CORVANTIS_APP_ID}.metainfo.xml @ONLY)
 configure_file(${pkg_src}/changelog.in ${pkg_out}/changelog @ONLY)
+configure_file(${pkg_src}/corvantis.1.in ${pkg_out}/corvantis.1 @ONLY)
 # Debian keeps manual pages and changelogs gzip-compressed, without a time stamp in the header.
 add_custom_command(OUTPUT ${pkg_out}/corvantis.1.gz ${pkg_out}/changelog.gz
-                   COMMAND gzip -9nc ${pkg_src}/corvantis.1 > ${pkg_out}/corvantis.1.gz
+                   COMMAND gzip -9nc ${pkg_out}/corvantis.1 > ${pkg_out}/corvantis.1.gz
                    COMMAND gzip -9nc ${pkg_out}/changelog > ${pkg_out}/changelog.gz
-                   DEPENDS ${pkg_src}/corvantis.1 ${pkg_out}/changelog VERBATIM)
+                   DEPENDS ${pkg_out}/corvantis.1 ${pkg_out}/changelog VERBATIM)
 add_custom_target(corvantis_packaging_docs ALL
                   DEPENDS ${pkg_out}/corvantis.1.gz ${pkg_out}/changelog.gz)
 

@@ -15,8 +15,8 @@
 #include "commands/state.h"
 #include "db/database.h"
 #include "db/users.h"
-#include "shell/ipc.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/ipc.h"
+#include "shell/ipc/state_registry.h"
 
 namespace {
 

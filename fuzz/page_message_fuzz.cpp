@@ -10,8 +10,8 @@
 #include <string_view>
 #include <variant>
 
-#include "shell/ipc.h"
-#include "shell/json_text.h"
+#include "shell/ipc/ipc.h"
+#include "shell/ipc/json_text.h"
 
 namespace {
 

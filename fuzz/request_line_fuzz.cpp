@@ -10,7 +10,7 @@
 
 #include "cmd/request_line.h"
 #include "commands/state.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/state_registry.h"
 
 namespace {
 

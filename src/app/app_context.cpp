@@ -8,6 +8,7 @@ namespace corvantis::app {
 
 namespace {
 
+constexpr std::string_view kVersion = CORVANTIS_VERSION;
 constexpr std::string_view kAuthors = "you";
 constexpr std::string_view kDescription = "Registro de riesgos de seguridad de la información";
 constexpr std::string_view kPackageName = "corvantis";
@@ -56,16 +57,16 @@ std::optional<shell::AccessControl> build_access_control() {
   shell::PermissionManifest core{"core", {}};
   for (const auto& set : default_sets())
     core.sets["default"].push_back(std::string(set.manifest) + ":default");
-  access.manifests.push_back(core);
+  access.carried.manifests.push_back(core);
   for (const auto& set : default_sets()) {
     shell::PermissionManifest manifest{set.manifest, {}};
     auto& names = manifest.sets["default"];
     for (const char* command : set.commands) names.push_back(command);
-    access.manifests.push_back(std::move(manifest));
+    access.carried.manifests.push_back(std::move(manifest));
   }
   // Plugins the program does not contain: carried, nothing of them granted.
-  access.manifests.push_back({"fs", {{"default", {}}}});
-  access.manifests.push_back({"log", {{"default", {}}}});
+  access.carried.manifests.push_back({"fs", {{"default", {}}}});
+  access.carried.manifests.push_back({"log", {{"default", {}}}});
 
   auto main_window = shell::GlobPattern::compile("main");
   if (!main_window) return context_failure("the window pattern \"main\" does not compile");
@@ -78,14 +79,14 @@ std::optional<shell::AccessControl> build_access_control() {
           std::move(entry));
     }
   }
-  access.grant.own_access_manifest = false;
+  access.carried.own_access_manifest = false;
   return access;
 }
 
 std::optional<shell::AppContext> build_app_context() {
   shell::Config config;
   config.product_name = "Corvantis";
-  config.version = "0.1.0";
+  config.version = kVersion;
   config.identifier = kIdentifier;
 
   shell::WindowConfig main;
@@ -98,14 +99,14 @@ std::optional<shell::AppContext> build_app_context() {
 
   auto dev_url = shell::parse_url("http://localhost:5173");
   if (!dev_url) return context_failure("the development server URL does not parse");
-  config.build.dev_url = *dev_url;
-  config.build.frontend_dist = "../dist";
-  config.bundle_icons = {"icons/ciberseguridad.ico", "icons/ciberseguridad.png"};
-  config.plugins["fs"] = {{"requireLiteralLeadingDot", false}};
+  config.carried.build.dev_url = *dev_url;
+  config.carried.build.frontend_dist = "../dist";
+  config.carried.bundle_icons = {"icons/ciberseguridad.ico", "icons/ciberseguridad.png"};
+  config.carried.plugins["fs"] = {{"requireLiteralLeadingDot", false}};
 
-  auto version = shell::parse_semver("0.1.0");
+  auto version = shell::parse_semver(kVersion);
   if (!version) return context_failure("the version text does not parse");
-  shell::PackageInfo package{config.product_name, *version, kAuthors, kDescription, kPackageName};
+  shell::PackageInfo package{config.product_name, *version, kPackageName, kAuthors, kDescription};
 
   auto access = build_access_control();
   if (!access) return std::nullopt;
@@ -116,8 +117,8 @@ std::optional<shell::AppContext> build_app_context() {
   config.security.csp = shell::content_security_policy(assets.policy_hashes("/index.html"));
 
   shell::Icon icon{kDefaultIconRgba, kIconSize, kIconSize};
-  return shell::AppContext{std::move(config),  std::move(package), std::nullopt, icon,
-                           std::move(*access), std::move(assets)};
+  return shell::AppContext{std::move(config),  std::move(package), icon,
+                           std::move(*access), std::move(assets),  std::nullopt};
 }
 
 std::optional<shell::AppContext> run_context_builder() { return build_app_context(); }

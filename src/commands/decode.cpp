@@ -6,7 +6,7 @@
 #include "commands/json_writer.h"
 #include "platform/escape.h"
 #include "platform/utf8.h"
-#include "shell/json_text.h"
+#include "shell/ipc/json_text.h"
 
 namespace corvantis::commands {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 
 namespace corvantis::commands {
 

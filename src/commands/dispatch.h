@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "shell/ipc.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/ipc.h"
+#include "shell/ipc/state_registry.h"
 
 namespace corvantis::commands {
 

@@ -11,11 +11,7 @@ void write_record(JsonWriter& out, const db::User& user) {
   out.end_object();
 }
 
-namespace {
-
-// One writer per record, for the owned rows and the views alike, so both give the same bytes.
-template <class A>
-void write_activo(JsonWriter& out, const A& a) {
+void write_record(JsonWriter& out, const db::ActivoView& a) {
   out.begin_object();
   out.key("id").value(a.id);
   out.key("name").value(a.name);
@@ -29,6 +25,10 @@ void write_activo(JsonWriter& out, const A& a) {
   out.end_object();
 }
 
+namespace {
+
+// One writer for the owned threat (a created one's reply) and the listed view, so both give the
+// same bytes.
 template <class T>
 void write_threat(JsonWriter& out, const T& t) {
   out.begin_object();
@@ -46,8 +46,12 @@ void write_threat(JsonWriter& out, const T& t) {
   out.end_object();
 }
 
-template <class C>
-void write_control(JsonWriter& out, const C& c) {
+}  // namespace
+
+void write_record(JsonWriter& out, const db::Threat& t) { write_threat(out, t); }
+void write_record(JsonWriter& out, const db::ThreatView& t) { write_threat(out, t); }
+
+void write_record(JsonWriter& out, const db::ControlView& c) {
   out.begin_object();
   out.key("id").value(c.id);
   out.key("name").value(c.name);
@@ -57,8 +61,7 @@ void write_control(JsonWriter& out, const C& c) {
   out.end_object();
 }
 
-template <class C>
-void write_control_applied(JsonWriter& out, const C& c) {
+void write_record(JsonWriter& out, const db::ControlAppliedView& c) {
   out.begin_object();
   out.key("id").value(c.id);
   out.key("control_id").value(c.control_id);
@@ -67,19 +70,6 @@ void write_control_applied(JsonWriter& out, const C& c) {
   out.key("asset_id").value(c.asset_id);
   out.key("status").value(c.status);
   out.end_object();
-}
-
-}  // namespace
-
-void write_record(JsonWriter& out, const db::Activo& a) { write_activo(out, a); }
-void write_record(JsonWriter& out, const db::ActivoView& a) { write_activo(out, a); }
-void write_record(JsonWriter& out, const db::Threat& t) { write_threat(out, t); }
-void write_record(JsonWriter& out, const db::ThreatView& t) { write_threat(out, t); }
-void write_record(JsonWriter& out, const db::Control& c) { write_control(out, c); }
-void write_record(JsonWriter& out, const db::ControlView& c) { write_control(out, c); }
-void write_record(JsonWriter& out, const db::ControlApplied& c) { write_control_applied(out, c); }
-void write_record(JsonWriter& out, const db::ControlAppliedView& c) {
-  write_control_applied(out, c);
 }
 
 void write_record(JsonWriter& out, const DashboardSummary& s) {

@@ -9,7 +9,7 @@
 #include "commands/json_writer.h"
 #include "db/records.h"
 #include "db/store_error.h"
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 
 namespace corvantis::commands {
 
@@ -30,10 +30,7 @@ struct DashboardSummary {
 
 // The account as the page sees it: never the stored credential.
 void write_record(JsonWriter& out, const db::User& user);
-void write_record(JsonWriter& out, const db::Activo& activo);
 void write_record(JsonWriter& out, const db::Threat& threat);
-void write_record(JsonWriter& out, const db::Control& control);
-void write_record(JsonWriter& out, const db::ControlApplied& applied);
 void write_record(JsonWriter& out, const DashboardSummary& summary);
 void write_record(JsonWriter& out, const db::ActivoView& activo);
 void write_record(JsonWriter& out, const db::ThreatView& threat);

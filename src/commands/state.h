@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "db/database.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/state_registry.h"
 
 namespace corvantis::commands {
 

@@ -16,18 +16,6 @@ struct User {
   std::string nit;
 };
 
-struct Activo {
-  std::int32_t id = 0;
-  std::string name;
-  std::string type_;
-  std::string category;
-  std::string owner;
-  std::string criticality;
-  std::string status;
-  std::string last_update;
-  std::int32_t user_id = 0;
-};
-
 struct Threat {
   std::int32_t id = 0;
   std::string name;
@@ -38,24 +26,7 @@ struct Threat {
   std::int32_t asset_id = 0;
 };
 
-struct Control {
-  std::int32_t id = 0;
-  std::string name;
-  std::string description;
-  std::string type_;
-  std::string threat_type;
-};
-
-struct ControlApplied {
-  std::int32_t id = 0;
-  std::int32_t control_id = 0;
-  std::string control_name;
-  std::int32_t threat_id = 0;
-  std::int32_t asset_id = 0;
-  std::string status;
-};
-
-// The same rows as views into a statement's current row, valid until it steps again: list
+// The listed rows as views into a statement's current row, valid until it steps again: list
 // replies are written from these without copying each text.
 struct ActivoView {
   std::int32_t id = 0;
@@ -83,11 +54,6 @@ struct ControlAppliedView {
   std::int32_t threat_id = 0;
   std::int32_t asset_id = 0;
   std::string_view status;
-};
-
-struct ThreatControl {
-  std::int32_t threat_id = 0;
-  std::int32_t control_id = 0;
 };
 
 }  // namespace corvantis::db

@@ -144,11 +144,15 @@ Result<bool> step_row(sqlite3* db, sqlite3_stmt* statement) {
   return error;
 }
 
+namespace {
+
 Result<std::int64_t> row_get_i64(const Row& row, int index) {
   const int type = sqlite3_column_type(row.statement, index);
   if (type != SQLITE_INTEGER) return column_type_mismatch(row, index, type);
   return static_cast<std::int64_t>(sqlite3_column_int64(row.statement, index));
 }
+
+}  // namespace
 
 Result<std::int32_t> row_get_i32(const Row& row, int index) {
   auto wide = row_get_i64(row, index);
@@ -194,6 +198,8 @@ bool try_read_column(const Row& row, int index, std::optional<std::string_view>&
   return true;
 }
 
+namespace {
+
 Result<std::string_view> row_get_text(const Row& row, int index) {
   const int type = sqlite3_column_type(row.statement, index);
   if (type != SQLITE_TEXT) return column_type_mismatch(row, index, type);
@@ -232,15 +238,6 @@ Result<std::optional<std::string>> row_get_optional_string(const Row& row, int i
   return std::optional<std::string>(std::move(text).value());
 }
 
-Result<double> row_get_f64(const Row& row, int index) {
-  const int type = sqlite3_column_type(row.statement, index);
-  if (type == SQLITE_INTEGER)
-    return static_cast<double>(sqlite3_column_int64(row.statement, index));
-  if (type == SQLITE_FLOAT) return sqlite3_column_double(row.statement, index);
-  return column_type_mismatch(row, index, type);
-}
-
-namespace {
 template <class T>
 Status store(Result<T>&& read, T& field) {
   if (!read) return read.error();

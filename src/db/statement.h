@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "db/store_error.h"
 
@@ -60,16 +59,11 @@ Status run_sql_batch(sqlite3* db, std::string_view text);
 // Steps once: true on a row, false at the end (after a reset), or the failure (after a reset).
 Result<bool> step_row(sqlite3* db, sqlite3_stmt* statement);
 
+// An INTEGER column that fits 32 bits; the column-type or integer-range failure otherwise.
 Result<std::int32_t> row_get_i32(const Row& row, int index);
-Result<std::int64_t> row_get_i64(const Row& row, int index);
-Result<std::string> row_get_string(const Row& row, int index);
-// As row_get_string, without a copy: the view lasts until the statement steps or ends.
-Result<std::string_view> row_get_text(const Row& row, int index);
-Result<std::optional<std::string_view>> row_get_optional_text(const Row& row, int index);
-Result<std::optional<std::string>> row_get_optional_string(const Row& row, int index);
-Result<double> row_get_f64(const Row& row, int index);
 
-// One column into a record field, read as the field's type demands.
+// One column into a record field, read as the field's type demands: a text must be TEXT and
+// valid UTF-8 (a view lasts until the statement steps or ends), an optional one may be NULL.
 Status read_column(const Row& row, int index, std::int32_t& field);
 Status read_column(const Row& row, int index, std::string& field);
 Status read_column(const Row& row, int index, std::optional<std::string>& field);
@@ -115,28 +109,6 @@ auto query_row(sqlite3* db, std::string_view sql, Params params, Reader reader)
   auto result = reader(Row{statement->get()});
   sqlite3_reset(statement->get());
   return result;
-}
-
-// List read: every row through the reader, in the order SQLite yields them; all or nothing.
-template <class Reader>
-auto query_list(sqlite3* db, std::string_view sql, Params params, Reader reader)
-    -> Result<std::vector<std::remove_cvref_t<decltype(reader(Row{}).value())>>> {
-  using T = std::remove_cvref_t<decltype(reader(Row{}).value())>;
-  auto statement = prepare_statement(db, sql);
-  if (!statement) return statement.error();
-  if (auto bound = bind_params(db, statement->get(), params); !bound) return bound.error();
-  std::vector<T> rows;
-  for (;;) {
-    auto stepped = step_row(db, statement->get());
-    if (!stepped) return stepped.error();
-    if (!stepped.value()) return rows;
-    auto item = reader(Row{statement->get()});
-    if (!item) {
-      sqlite3_reset(statement->get());
-      return item.error();
-    }
-    rows.push_back(std::move(item).value());
-  }
 }
 
 // List read without a list: every row goes to `sink` (returning a Status) in the order SQLite

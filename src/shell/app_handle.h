@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/state_registry.h"
 
 namespace corvantis::shell {
 

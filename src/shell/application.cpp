@@ -47,7 +47,6 @@ void Application::Impl::start() {
   for (const auto& config : context.config.windows) {
     if (config.create) create_window(*this, config);
   }
-  context.assets.setup();
   if (hook) {
     auto once = std::move(hook);
     hook = nullptr;

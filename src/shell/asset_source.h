@@ -37,8 +37,6 @@ class AssetSource {
  public:
   explicit AssetSource(const AssetTable& table) : table_(&table) {}
 
-  // Called once when the application starts; there is nothing to prepare.
-  void setup() {}
   // Exact, case-sensitive lookup; absent for an unknown path or a stream that does not decode.
   std::optional<std::vector<std::uint8_t>> get(std::string_view path) const;
   // Every entry as (request path, stored bytes), in table order.

@@ -14,6 +14,22 @@
 
 namespace corvantis::shell {
 
+// The application's configuration is carried whole. The settings this shell has no feature for,
+// and those only the build or another shell would read, stand apart in the `carried` groups:
+// nothing at run time reads them.
+
+struct CarriedWindowSettings {
+  bool maximizable = true;
+  bool minimizable = true;
+  bool shadow = true;
+  bool transparent = false;
+  bool content_protected = false;
+  bool drag_drop_enabled = true;
+  bool incognito = false;  // the web view always keeps the page's local storage
+  bool browser_extensions_enabled = false;
+  bool use_https_scheme = false;
+};
+
 struct WindowConfig {
   std::string label = "main";
   bool create = true;
@@ -24,36 +40,23 @@ struct WindowConfig {
   std::optional<double> x, y;
   bool center = false;
   bool resizable = true;
-  bool maximizable = true;
-  bool minimizable = true;
   bool closable = true;
   bool fullscreen = false;
   bool maximized = false;
   bool focus = true;
   bool visible = true;
   bool decorations = true;
-  bool shadow = true;
-  bool transparent = false;
   bool always_on_top = false;
   bool always_on_bottom = false;
   bool skip_taskbar = false;
-  bool content_protected = false;
-  bool drag_drop_enabled = true;
-  bool incognito = false;
   bool zoom_hotkeys_enabled = false;
-  bool browser_extensions_enabled = false;
-  bool use_https_scheme = false;
   bool javascript_enabled = true;
   std::optional<std::string> user_agent;
+  CarriedWindowSettings carried;
 };
 
 struct SecurityConfig {
   std::optional<std::string> csp;
-  std::optional<std::string> dev_csp;
-  bool freeze_prototype = false;
-  bool asset_protocol_enabled = false;
-  std::vector<std::string> asset_protocol_scope;
-  bool global_scripting_interface = false;  // only the bridge's `invoke` is in the page
 };
 
 struct Url {
@@ -63,9 +66,21 @@ struct Url {
   std::string path;
 };
 
+// Read when the program is built, never when it runs: the page comes embedded.
 struct BuildConfig {
   Url dev_url;
   std::string frontend_dist;
+};
+
+struct CarriedSettings {
+  std::optional<std::string> dev_csp;
+  bool freeze_prototype = false;
+  bool asset_protocol_enabled = false;
+  std::vector<std::string> asset_protocol_scope;
+  bool global_scripting_interface = false;  // only the bridge's `invoke` is in the page
+  BuildConfig build;
+  std::vector<std::string> bundle_icons;
+  nlohmann::json plugins = nlohmann::json::object();  // "fs", for a plugin the program lacks
 };
 
 struct Config {
@@ -74,9 +89,7 @@ struct Config {
   std::string identifier;
   std::vector<WindowConfig> windows;
   SecurityConfig security;
-  BuildConfig build;
-  std::vector<std::string> bundle_icons;
-  nlohmann::json plugins = nlohmann::json::object();
+  CarriedSettings carried;
 };
 
 struct SemVer {
@@ -88,9 +101,10 @@ struct SemVer {
 struct PackageInfo {
   std::string name;
   SemVer version;
+  std::string_view package_name;
+  // Carried, as the configuration lists them.
   std::string_view authors;
   std::string_view description;
-  std::string_view package_name;
 };
 
 // RGBA, rows top to bottom, referred to without copying.
@@ -103,10 +117,10 @@ struct Icon {
 struct AppContext {
   Config config;
   PackageInfo package;
-  std::optional<Icon> app_icon;
   Icon default_window_icon;
   AccessControl access;
   AssetSource assets;
+  std::optional<Icon> app_icon;  // carried: the executable's own icon resource serves
 };
 
 // "http://localhost:5173/" style URLs; no value for text that is not one.

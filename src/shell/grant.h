@@ -46,12 +46,18 @@ struct PermissionManifest {
 struct ResolvedGrant {
   std::map<std::string, std::vector<AllowedCommand>> allowed;
   std::map<std::string, std::vector<AllowedCommand>> denied;
+};
+
+// Carried as the configuration lists them; nothing reads them: calls are checked against the
+// grant alone, and the program's own commands never reach it (it supplies no access manifest).
+struct CarriedAccess {
+  std::vector<PermissionManifest> manifests;
   bool own_access_manifest = false;
 };
 
 struct AccessControl {
-  std::vector<PermissionManifest> manifests;
   ResolvedGrant grant;
+  CarriedAccess carried;
 };
 
 bool is_builtin_command(std::string_view name);

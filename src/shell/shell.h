@@ -9,7 +9,7 @@
 
 #include "shell/app_handle.h"
 #include "shell/context.h"
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 
 namespace corvantis::shell {
 

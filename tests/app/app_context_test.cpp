@@ -22,7 +22,7 @@ TEST(AppContext, ConfigurationAndWindow) {
   EXPECT_EQ(main.width, 800);
   EXPECT_EQ(main.height, 600);
   EXPECT_TRUE(main.create && main.resizable && main.decorations && main.focus && main.visible);
-  EXPECT_FALSE(main.zoom_hotkeys_enabled || main.incognito || main.always_on_top ||
+  EXPECT_FALSE(main.zoom_hotkeys_enabled || main.carried.incognito || main.always_on_top ||
                main.fullscreen || main.maximized || main.center);
   ASSERT_TRUE(config.security.csp.has_value());
   // The bundle's own hash first, then those of the scripts it inserts (its deferred packages).
@@ -33,8 +33,8 @@ TEST(AppContext, ConfigurationAndWindow) {
   EXPECT_EQ(*config.security.csp, shell::content_security_policy(hashes));
   EXPECT_TRUE(
       config.security.csp->starts_with("default-src 'self'; script-src 'self' " + hashes[0]));
-  EXPECT_EQ(config.build.dev_url.port, 5173);
-  EXPECT_EQ(config.plugins.dump(), R"({"fs":{"requireLiteralLeadingDot":false}})");
+  EXPECT_EQ(config.carried.build.dev_url.port, 5173);
+  EXPECT_EQ(config.carried.plugins.dump(), R"({"fs":{"requireLiteralLeadingDot":false}})");
 }
 
 TEST(AppContext, PackageInformation) {
@@ -51,7 +51,7 @@ TEST(AppContext, GrantCoversReadOnlyBuiltinsOfTheMainWindow) {
   const auto access = build_access_control();
   ASSERT_TRUE(access.has_value());
   const auto& grant = access->grant;
-  EXPECT_FALSE(grant.own_access_manifest);
+  EXPECT_FALSE(access->carried.own_access_manifest);
   EXPECT_TRUE(grant.denied.empty());
   for (const auto& [key, entries] : grant.allowed) {
     EXPECT_TRUE(key.starts_with("plugin:")) << key;
@@ -72,7 +72,7 @@ TEST(AppContext, GrantCoversReadOnlyBuiltinsOfTheMainWindow) {
         << refused;
   }
   std::vector<std::string> names;
-  for (const auto& m : access->manifests) names.push_back(m.name);
+  for (const auto& m : access->carried.manifests) names.push_back(m.name);
   EXPECT_EQ(names,
             (std::vector<std::string>{"core", "core:path", "core:event", "core:window",
                                       "core:webview", "core:app", "core:image", "core:resources",

@@ -4,7 +4,7 @@
 
 #include "fixture.h"
 #include "platform/platform.h"
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 
 namespace corvantis::commands::testing {
 namespace {

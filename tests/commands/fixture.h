@@ -16,7 +16,7 @@
 #include "db/statement.h"
 #include "db/threats.h"
 #include "db/users.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/state_registry.h"
 
 namespace corvantis::commands::testing {
 
@@ -87,7 +87,7 @@ class CommandTest : public ::testing::Test {
     return static_cast<std::int32_t>(db::last_insert_rowid(db()));
   }
   std::int64_t count(const std::string& sql) {
-    auto n = db::query_row(db(), sql, {}, [](const db::Row& r) { return db::row_get_i64(r, 0); });
+    auto n = db::query_row(db(), sql, {}, [](const db::Row& r) { return db::row_get_i32(r, 0); });
     return n.ok() ? n.value() : -1;
   }
 

@@ -9,6 +9,19 @@
 #include "commands/replies.h"
 #include "fixture.h"
 
+// The owned copies written as the views they were taken from.
+namespace corvantis::db::testing {
+void write_record(commands::JsonWriter& out, const Activo& a) {
+  commands::write_record(out, view(a));
+}
+void write_record(commands::JsonWriter& out, const Control& c) {
+  commands::write_record(out, view(c));
+}
+void write_record(commands::JsonWriter& out, const ControlApplied& c) {
+  commands::write_record(out, view(c));
+}
+}  // namespace corvantis::db::testing
+
 namespace corvantis::commands::testing {
 namespace {
 

@@ -1,6 +1,7 @@
 // Commands whose later statements fail after earlier ones committed, ids beyond 32 bits, a renamed
 // threat's links and a read-only file. Every figure in the data differs, so a swapped id shows.
 
+#include "../db/rows.h"
 #include "fixture.h"
 
 namespace corvantis::commands::testing {
@@ -109,21 +110,21 @@ class PartialFailures : public CommandTest {
   }
   std::int64_t threats_named(const std::string& name) {
     auto n = db::query_row(db(), "SELECT COUNT(*) FROM threats WHERE name = ?1", {name},
-                           [](const db::Row& r) { return db::row_get_i64(r, 0); });
+                           [](const db::Row& r) { return db::row_get_i32(r, 0); });
     return n.ok() ? n.value() : -1;
   }
   // The control ids linked to a threat, ascending, read straight from the table.
-  std::vector<std::int64_t> linked(std::int64_t threat) {
-    auto ids = db::query_list(
+  std::vector<std::int32_t> linked(std::int64_t threat) {
+    auto ids = db::testing::query_list(
         db(), "SELECT control_id FROM threat_controls WHERE threat_id = ?1 ORDER BY control_id",
-        {threat}, [](const db::Row& r) { return db::row_get_i64(r, 0); });
-    return ids.ok() ? ids.value() : std::vector<std::int64_t>{-1};
+        {threat}, [](const db::Row& r) { return db::row_get_i32(r, 0); });
+    return ids.ok() ? ids.value() : std::vector<std::int32_t>{-1};
   }
   std::int32_t user_ = 0, asset_ = 0;
   Refusal refusal_;
 };
 
-using Ids = std::vector<std::int64_t>;
+using Ids = std::vector<std::int32_t>;
 
 TEST_F(PartialFailures, CatalogueLookupThatCannotBePreparedFailsAndKeepsTheThreat) {
   refuse_at_prepare(SQLITE_READ, "threats");

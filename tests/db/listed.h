@@ -18,6 +18,36 @@
 
 namespace corvantis::db::testing {
 
+// Owned copies of the listed rows; the product writes its lists straight from the views.
+struct Activo {
+  std::int32_t id = 0;
+  std::string name;
+  std::string type_;
+  std::string category;
+  std::string owner;
+  std::string criticality;
+  std::string status;
+  std::string last_update;
+  std::int32_t user_id = 0;
+};
+
+struct Control {
+  std::int32_t id = 0;
+  std::string name;
+  std::string description;
+  std::string type_;
+  std::string threat_type;
+};
+
+struct ControlApplied {
+  std::int32_t id = 0;
+  std::int32_t control_id = 0;
+  std::string control_name;
+  std::int32_t threat_id = 0;
+  std::int32_t asset_id = 0;
+  std::string status;
+};
+
 inline Activo owned(const ActivoView& a) {
   return {a.id,
           std::string(a.name),
@@ -48,6 +78,18 @@ inline Control owned(const ControlView& c) {
 inline ControlApplied owned(const ControlAppliedView& c) {
   return {c.id,        c.control_id, std::string(c.control_name),
           c.threat_id, c.asset_id,   std::string(c.status)};
+}
+
+// The copies seen again as the views they were taken from, for the product's reply writers.
+inline ActivoView view(const Activo& a) {
+  return {a.id,          a.name,   a.type_,       a.category, a.owner,
+          a.criticality, a.status, a.last_update, a.user_id};
+}
+inline ControlView view(const Control& c) {
+  return {c.id, c.name, c.description, c.type_, c.threat_type};
+}
+inline ControlAppliedView view(const ControlApplied& c) {
+  return {c.id, c.control_id, c.control_name, c.threat_id, c.asset_id, c.status};
 }
 
 // Every row of `read(db, key, sink)`, or its failure (nothing of the rows before it).

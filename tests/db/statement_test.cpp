@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "rows.h"
 #include "temp_db.h"
 
 namespace corvantis::db {
 namespace {
 
+using testing::column;
 using testing::TempDbTest;
 
 class StatementTest : public TempDbTest {
@@ -39,14 +41,10 @@ TEST_F(StatementTest, ColumnReadsFollowTheStorageClass) {
   for (int index = 0; index < 5; ++index) {
     SCOPED_TRACE(index);
     EXPECT_EQ(read(index, row_get_i32), index == 0 ? "ok" : mismatch(index));
-    EXPECT_EQ(read(index, row_get_string), index == 2 ? "ok" : mismatch(index));
-    EXPECT_EQ(read(index, row_get_optional_string),
+    EXPECT_EQ(read(index, column<std::string>), index == 2 ? "ok" : mismatch(index));
+    EXPECT_EQ(read(index, column<std::optional<std::string>>),
               index == 2 || index == 4 ? "ok" : mismatch(index));
-    EXPECT_EQ(read(index, row_get_f64), index <= 1 ? "ok" : mismatch(index));
   }
-  auto widened = query_row(db_.get(), "SELECT i FROM v", {},
-                           [](const Row& row) { return row_get_f64(row, 0); });
-  EXPECT_EQ(widened.value(), 7.0);
 }
 
 TEST_F(StatementTest, IntegerRangeIs32Bits) {
@@ -74,7 +72,7 @@ TEST_F(StatementTest, BindingKeepsTextsAndNulls) {
                         {std::int32_t{-5}, std::string_view(), std::optional<std::string>()})
           .ok());
   auto row = query_row(db_.get(), "SELECT typeof(t) || typeof(n) || i FROM v WHERE i = -5", {},
-                       [](const Row& r) { return row_get_string(r, 0); });
+                       [](const Row& r) { return column<std::string>(r, 0); });
   EXPECT_EQ(row.value(), "textnull-5");
 }
 

@@ -13,11 +13,13 @@
 #include "db/statement.h"
 #include "db/users.h"
 #include "pinned_data.h"
+#include "rows.h"
 #include "temp_db.h"
 
 namespace corvantis::db {
 namespace {
 
+using testing::query_list;
 using testing::TempDbTest;
 
 // A child row whose deferred foreign key is checked only when the statement commits: with

@@ -11,11 +11,14 @@
 #include "db/threats.h"
 #include "db/users.h"
 #include "listed.h"
+#include "rows.h"
 #include "temp_db.h"
 
 namespace corvantis::db {
 namespace {
 
+using testing::column;
+using testing::query_list;
 using testing::TempDbTest;
 
 std::vector<std::pair<int, int>> links(sqlite3* db) {
@@ -27,7 +30,7 @@ std::vector<std::pair<int, int>> links(sqlite3* db) {
   return rows.value();
 }
 
-std::vector<int> ids(const std::vector<Control>& controls) {
+std::vector<int> ids(const std::vector<testing::Control>& controls) {
   std::vector<int> out;
   for (const auto& c : controls) out.push_back(c.id);
   return out;
@@ -50,8 +53,8 @@ TEST_F(TempDbTest, IndexesFollowTheTablesWithTheirTexts) {
   auto db = open();
   auto schema = query_list(db.get(), "SELECT type, sql FROM sqlite_master ORDER BY rowid", {},
                            [](const Row& row) -> Result<std::string> {
-                             auto sql = row_get_optional_string(row, 1).value();
-                             return row_get_string(row, 0).value() + ": " + sql.value_or("-");
+                             auto sql = column<std::optional<std::string>>(row, 1).value();
+                             return column<std::string>(row, 0).value() + ": " + sql.value_or("-");
                            });
   std::vector<std::string> indexes;
   for (std::size_t i = 0; i < schema->size(); ++i) {
@@ -93,7 +96,7 @@ TEST_F(TempDbTest, FreshFileHoldsTheCatalogueInTableOrder) {
   auto threats = query_list(db.get(), "SELECT id, name, asset_id IS NULL FROM threats", {},
                             [](const Row& row) -> Result<std::string> {
                               return std::to_string(row_get_i32(row, 0).value()) + " " +
-                                     row_get_string(row, 1).value() +
+                                     column<std::string>(row, 1).value() +
                                      (row_get_i32(row, 2).value() ? "" : " (asset)");
                             });
   ASSERT_EQ(threats->size(), 10u);

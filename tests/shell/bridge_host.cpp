@@ -219,10 +219,10 @@ int main(int argc, char** argv) {
   corvantis::shell::AppContext context{
       {},
       {},
-      std::nullopt,
       {},
       *corvantis::app::build_access_control(),
-      corvantis::shell::AssetSource(corvantis::shell::bridge_test_asset_table())};
+      corvantis::shell::AssetSource(corvantis::shell::bridge_test_asset_table()),
+      std::nullopt};
   context.config.product_name = "Corvantis";
   context.config.identifier = "com.brellik.bridgetest";
   corvantis::shell::WindowConfig window;

@@ -1,4 +1,4 @@
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 
 #include <gtest/gtest.h>
 

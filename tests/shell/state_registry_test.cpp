@@ -1,4 +1,4 @@
-#include "shell/state_registry.h"
+#include "shell/ipc/state_registry.h"
 
 #include <gtest/gtest.h>
 

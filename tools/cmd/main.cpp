@@ -7,7 +7,7 @@
 
 #include "cmd/request_line.h"
 #include "platform/allocator.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/state_registry.h"
 
 int main(int argc, char** argv) {
   corvantis::platform::keep_reply_memory();

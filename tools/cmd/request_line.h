@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ipc.h"
-#include "shell/state_registry.h"
+#include "shell/ipc/ipc.h"
+#include "shell/ipc/state_registry.h"
 
 namespace corvantis::tools {
 

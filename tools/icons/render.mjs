@@ -21,9 +21,7 @@ const page = await ctx.newPage();
 for (const size of sizes.map(Number)) {
   // Drawn at the target size so thin lines keep their anti-aliasing instead of being resampled.
   const sized = svg.replace(/width="512" height="512"/, `width="${size}" height="${size}"`);
-  await page.setContent(
-    `<html><body style="margin:0;background:transparent;line-height:0">${sized}</body></html>`,
-  );
+  await page.setContent(`<html><body style="margin:0;background:transparent;line-height:0">${sized}</body></html>`);
   await page.locator('svg').screenshot({ path: join(outDir, `${size}.png`), omitBackground: true });
 }
 await ctx.close();

@@ -43,7 +43,11 @@ export function asciiScript() {
     generateBundle(_, bundle) {
       for (const chunk of Object.values(bundle)) {
         if (chunk.type !== 'chunk') continue;
-        chunk.code = asciiOnly(chunk.code, (c) => this.parse(c), (message) => this.error(message));
+        chunk.code = asciiOnly(
+          chunk.code,
+          (c) => this.parse(c),
+          (message) => this.error(message),
+        );
       }
     },
   };

@@ -20,7 +20,7 @@
 #include "cmd/request_line.h"
 #include "commands/state.h"
 #include "platform/allocator.h"
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 #include "web-host/http.h"
 #include "web-host/page_files.h"
 

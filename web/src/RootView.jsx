@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import Sidebar from './components/Sidebar.jsx';
+import { areas } from './components/menuItems.jsx';
 import HomeDashboard from './screens/home/HomeDashboard.jsx';
 import ActivosPage from './screens/activos/ActivosPage.jsx';
 import AmenazasPage from './screens/amenazas/AmenazasPage.jsx';
@@ -8,7 +9,7 @@ import ControlesPage from './screens/controles/ControlesPage.jsx';
 import { endSession, getActivosByUser } from './lib/commands.js';
 
 export default function RootView() {
-  const [activeArea, setActiveArea] = useState('Home');
+  const [activeArea, setActiveArea] = useState(areas.home);
   const [user, setUser] = useState(null);
   const [activos, setActivos] = useState([]);
 
@@ -57,16 +58,16 @@ export default function RootView() {
 
   let screen;
   switch (activeArea) {
-    case 'Activos':
+    case areas.activos:
       screen = <ActivosPage user={user} reloadActivos={reloadActivos} />;
       break;
-    case 'Amenazas':
+    case areas.amenazas:
       screen = <AmenazasPage user={user} activos={activos} reloadActivos={reloadActivos} />;
       break;
-    case 'Analisis Riesgo':
+    case areas.analisis:
       screen = <AnalisisRiesgoPage user={user} activos={activos} />;
       break;
-    case 'Controles':
+    case areas.controles:
       screen = <ControlesPage user={user} activos={activos} />;
       break;
     default:

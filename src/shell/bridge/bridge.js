@@ -13,7 +13,7 @@
     }
     return { args: args === undefined ? {} : args };
   };
-  const invoke = (command, args, options) => {
+  const invoke = (command, args) => {
     let message;
     try {
       message = transport.encode(String(command), payload(args));

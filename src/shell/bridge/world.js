@@ -10,10 +10,10 @@
     const cut = call.indexOf(':');
     if (cut < 1) return;
     const id = call.slice(0, cut);
-    const answer = (text) =>
-      window.dispatchEvent(new CustomEvent('corvantis:answer', { detail: id + ':' + text }));
+    const answer = (text) => window.dispatchEvent(new CustomEvent('corvantis:answer', { detail: id + ':' + text }));
     channel.postMessage(call.slice(cut + 1)).then(
       (text) => answer(typeof text === 'string' ? text : 'E' + String(text)),
-      (error) => answer('E' + String(error && error.message ? error.message : error)));
+      (error) => answer('E' + String(error && error.message ? error.message : error)),
+    );
   });
 })();

@@ -3,10 +3,19 @@ import { MdOutlineDashboard } from 'react-icons/md';
 import { IoHomeOutline, IoSettingsOutline } from 'react-icons/io5';
 import { TbReportSearch } from 'react-icons/tb';
 
+// The page's areas, each named by the label the navigation column shows for it.
+export const areas = {
+  home: 'Home',
+  activos: 'Activos',
+  amenazas: 'Amenazas',
+  analisis: 'Analisis Riesgo',
+  controles: 'Controles',
+};
+
 export const menuItems = [
-  { icons: <IoHomeOutline size={28} />, label: 'Home' },
-  { icons: <FaProductHunt size={28} />, label: 'Activos' },
-  { icons: <MdOutlineDashboard size={28} />, label: 'Amenazas' },
-  { icons: <IoSettingsOutline size={28} />, label: 'Analisis Riesgo' },
-  { icons: <TbReportSearch size={28} />, label: 'Controles' },
+  { icons: <IoHomeOutline size={28} />, label: areas.home },
+  { icons: <FaProductHunt size={28} />, label: areas.activos },
+  { icons: <MdOutlineDashboard size={28} />, label: areas.amenazas },
+  { icons: <IoSettingsOutline size={28} />, label: areas.analisis },
+  { icons: <TbReportSearch size={28} />, label: areas.controles },
 ];

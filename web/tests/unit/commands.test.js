@@ -1,35 +1,20 @@
+import { readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import { comandosSobre } from '../../src/lib/commands.js';
 
-// Each function, the command it sends and its keys in the order they go out.
-const tabla = [
-  ['registrarUsuario', 'registrar_usuario', ['email', 'password', 'nombreEmpresa', 'nit']],
-  ['loginUsuario', 'login_usuario', ['email', 'password']],
-  [
-    'crearActivo',
-    'crear_activo',
-    ['name', 'type', 'category', 'owner', 'criticality', 'status', 'lastUpdate', 'userId'],
-  ],
-  ['getActivosByUser', 'get_activos_by_user', ['userId']],
-  ['editarActivo', 'editar_activo', ['id', 'name', 'type', 'category', 'owner', 'criticality', 'status', 'lastUpdate']],
-  ['eliminarActivo', 'eliminar_activo', ['id']],
-  ['crearAmenaza', 'crear_amenaza', ['name', 'description', 'type', 'severity', 'frecuencia', 'assetId']],
-  ['obtenerAmenazasPorActivo', 'obtener_amenazas_por_activo', ['assetId']],
-  ['editarAmenaza', 'editar_amenaza', ['id', 'name', 'description', 'type', 'severity', 'frecuencia', 'assetId']],
-  ['eliminarAmenaza', 'eliminar_amenaza', ['id']],
-  ['aplicarControl', 'aplicar_control', ['controlId', 'threatId', 'assetId']],
-  ['obtenerControlesPorTipo', 'obtener_controles_por_tipo', ['threatType']],
-  ['obtenerControlesAplicados', 'obtener_controles_aplicados', ['threatId']],
-  ['actualizarEstadoControl', 'actualizar_estado_control', ['id', 'status']],
-  ['eliminarControlAplicado', 'eliminar_control_aplicado', ['id']],
-  ['obtenerControlesPorAmenaza', 'obtener_controles_por_amenaza', ['threatId']],
-  ['obtenerResumenDashboard', 'obtener_resumen_dashboard', ['userId']],
-  [
-    'agregarControlPersonalizado',
-    'agregar_control_personalizado',
-    ['threatId', 'name', 'description', 'type', 'threatType'],
-  ],
-];
+// The back end's command table, kept by hand beside its own tests: each command in registration
+// order with its argument keys in decoding order, which is also the order the page sends them in.
+const fixture = readFileSync(new URL('../../../tests/commands/fixtures/command_table.tsv', import.meta.url), 'utf8');
+
+// Each function (the command's name in camel case), the command it sends and its keys in order.
+const tabla = fixture
+  .split('\n')
+  .filter((linea) => linea && !linea.startsWith('#'))
+  .map((linea) => {
+    const [comando, argumentos] = linea.split('\t');
+    const nombre = comando.replace(/_([a-z])/g, (_, letra) => letra.toUpperCase());
+    return [nombre, comando, argumentos.split(' ').map((a) => a.split(':')[0])];
+  });
 
 describe('command layer', () => {
   it('names each of the eighteen commands once', () => {

@@ -19,7 +19,8 @@ function download(name, text) {
 
 // Frames that try the command channel themselves and tell the page what they got. A sandboxed
 // srcdoc frame has the origin "null"; a blob: frame made by the page has the page's origin.
-const frameScript = `<script>
+const frameScript =
+  `<script>
   const said = { name: document.currentScript.dataset.name };
   said.bridge = typeof window.__CORVANTIS__;
   said.bridgeChannel = typeof (window.webkit && window.webkit.messageHandlers.bridge);
@@ -181,7 +182,10 @@ async function elsewhereChecks(results) {
   results.policy = {};
   for (const path of ['/index.html', '/otra.html', '/assets/otra.js', '/nada']) {
     const response = await fetch(path);
-    results.policy[path] = [response.status, (response.headers.get('content-security-policy') || '').startsWith("default-src 'self'")];
+    results.policy[path] = [
+      response.status,
+      (response.headers.get('content-security-policy') || '').startsWith("default-src 'self'"),
+    ];
   }
   return true;
 }

@@ -1,6 +1,6 @@
-#include "shell/ipc.h"
+#include "shell/ipc/ipc.h"
 
-#include "shell/json_text.h"
+#include "shell/ipc/json_text.h"
 
 namespace corvantis::shell {
 

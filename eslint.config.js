@@ -1,7 +1,13 @@
-import js from '@eslint/js';
-import globals from 'globals';
-import react from 'eslint-plugin-react';
-import reactHooks from 'eslint-plugin-react-hooks';
+// The one lint configuration of the tree: the page in web/ and the JavaScript around it (the
+// bridge scripts, the page build's steps, the benchmarks' drivers, the icon drawing, the test
+// pages). Its packages are the page's: run it through web's node_modules (`npm run lint` in web/).
+import { createRequire } from 'node:module';
+
+const require = createRequire(new URL('./web/package.json', import.meta.url));
+const js = require('@eslint/js');
+const globals = require('globals');
+const react = require('eslint-plugin-react');
+const reactHooks = require('eslint-plugin-react-hooks');
 
 const pantallas = ['home', 'activos', 'amenazas', 'analisis', 'controles'];
 
@@ -28,14 +34,14 @@ function sinPantallas(nombres, porque) {
 }
 
 export default [
-  { ignores: ['dist/**', 'node_modules/**', 'reports/**', '.stryker-tmp/**'] },
+  { ignores: ['build*/**', 'web/dist/**', 'web/node_modules/**', 'web/reports/**', 'web/.stryker-tmp/**'] },
   js.configs.recommended,
   {
     files: ['**/*.{js,jsx,mjs}'],
     languageOptions: { ecmaVersion: 'latest', sourceType: 'module' },
   },
   {
-    files: ['src/**/*.{js,jsx}'],
+    files: ['web/src/**/*.{js,jsx}'],
     ...react.configs.flat.recommended,
     ...react.configs.flat['jsx-runtime'],
     languageOptions: {
@@ -47,7 +53,7 @@ export default [
     rules: {
       ...react.configs.flat.recommended.rules,
       ...react.configs.flat['jsx-runtime'].rules,
-      // Props are plain records the Parts describe; the page has no prop-types.
+      // Props are plain records; the page has no prop-types.
       'react/prop-types': 'off',
       'react-hooks/rules-of-hooks': 'error',
       'react-hooks/exhaustive-deps': 'error',
@@ -55,27 +61,27 @@ export default [
     },
   },
   {
-    files: ['src/lib/**'],
+    files: ['web/src/lib/**'],
     rules: importaciones(nadaPorEncimaDeLib),
   },
   // The one importer of the bridge.
   {
-    files: ['src/lib/commands.js'],
+    files: ['web/src/lib/commands.js'],
     rules: { 'no-restricted-imports': ['error', { patterns: [nadaPorEncimaDeLib] }] },
   },
   {
-    files: ['src/components/**'],
+    files: ['web/src/components/**'],
     rules: importaciones({
       group: ['../screens/**', '../RootView.jsx'],
       message: 'components/ import only lib/ and each other.',
     }),
   },
   {
-    files: ['src/screens/common/**'],
+    files: ['web/src/screens/common/**'],
     rules: importaciones(...sinPantallas(pantallas, 'screens/common/ imports no screen folder.')),
   },
   ...pantallas.map((p) => ({
-    files: [`src/screens/${p}/**`],
+    files: [`web/src/screens/${p}/**`],
     rules: importaciones(
       ...sinPantallas(
         pantallas.filter((q) => q !== p),
@@ -84,11 +90,44 @@ export default [
     ),
   })),
   {
-    files: ['tests/unit/**'],
+    files: ['web/tests/unit/**'],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   {
-    files: ['tests/browser/**', 'tests/webkit/**', 'tests/*.mjs', 'art/**', '*.config.js'],
+    files: [
+      'web/tests/browser/**',
+      'web/tests/webkit/**',
+      'web/tests/*.mjs',
+      'web/art/**',
+      'web/*.config.js',
+      '*.config.js',
+      'tools/page-build/**',
+      'tools/icons/**',
+      'bench/**',
+    ],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
+  },
+  // Its character ranges start at NUL on purpose: everything beyond ASCII is escaped.
+  {
+    files: ['tools/page-build/ascii-script.js'],
+    rules: { 'no-control-regex': 'off' },
+  },
+  {
+    files: ['src/app/fallback-page/**', 'tests/shell/bridge-page/**'],
+    languageOptions: { globals: globals.browser },
+  },
+  // The bridge runs as a classic script, before any page script.
+  {
+    files: ['src/shell/bridge/**'],
+    languageOptions: { sourceType: 'script', globals: globals.browser },
+  },
+  // The bridge is put together at build time: each transport file defines `transport` for bridge.js.
+  {
+    files: ['src/shell/bridge/bridge.js'],
+    languageOptions: { globals: { transport: 'readonly' } },
+  },
+  {
+    files: ['src/shell/bridge/transport-*.js'],
+    rules: { 'no-unused-vars': ['error', { varsIgnorePattern: '^transport$' }] },
   },
 ];

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "shell/state_registry.h"
+#include "shell/ipc/state_registry.h"
 
 namespace corvantis::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/json_text.h"
+#include "shell/ipc/json_text.h"
 
 #include <string>
 #include <utility>
