@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# corvantis-web-host: the start page carries the bridge and a browser's load of it logs the back end out, /invoke answers
-# like corvantis-cmd, requests naming another host are refused, overlapping logins are answered in
-# order, a request's time, body and the number of connections are bounded, and the memory of a
-# burst of large bodies is returned.
+# corvantis-web-host: the start page carries the bridge and a browser's load of it logs the back
+# end out, /invoke answers like corvantis-cmd, requests naming another host are refused,
+# overlapping logins are answered in order, a request's time, body and the number of connections
+# are bounded, and the memory of a burst of large bodies is returned.
 set -euo pipefail
 host="$1"
 dir="$(mktemp -d)"
