@@ -91,7 +91,7 @@ WebKitWebContext* Application::Impl::ensure_web_context() {
   g_object_unref(data_manager);
 
   register_app_scheme(web_context, *this);
-  save_downloads(web_context);
+  save_downloads(web_context, *this);
   if (automation) allow_automation(web_context, *this);
   return web_context;
 }
