@@ -30,11 +30,11 @@ inline constexpr const char* kFontNamesFile = "font-names.conf";
 // it starts. The configuration included is FONTCONFIG_FILE's when it names another file, else
 // fontconfig's default. Call before any thread starts and before anything has read fonts.
 // Whatever is at the file's path is never followed, and read only as a regular file no longer
-// than that text; unless it holds the text it is replaced (a folder there fails the call), through
-// a temporary file created exclusively. Fails as well when
-// the configuration in force cannot be included as it is (FONTCONFIG_FILE not valid UTF-8, with a
-// control character, or naming no file fontconfig finds): fontconfig alone then reads what it
-// would. On failure the environment is left as it was.
+// than that text; unless it holds the text it is replaced, through a temporary file created
+// exclusively. Fails when a folder is there, when `folder` is a symlink, and when the
+// configuration in force cannot be included as it is (FONTCONFIG_FILE not UTF-8, with a control
+// character, or naming no file fontconfig finds), which fontconfig alone then reads as it would.
+// On failure the environment is left as it was.
 std::optional<OsError> use_font_aliases(const std::filesystem::path& folder);
 
 }  // namespace corvantis::platform

@@ -70,17 +70,21 @@ std::optional<int> cannot_create(const fs::path& target) {
 gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested, gpointer data) {
   const fs::path target = unused_path(download_dir(), suggested ? suggested : "");
   webkit_download_set_allow_overwrite(download, FALSE);
-  gchar* uri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
-  const auto failure = cannot_create(target);
-  if (uri != nullptr && !failure) {
-    webkit_download_set_destination(download, uri);
-  } else {
+  GError* error = nullptr;
+  gchar* uri = g_filename_to_uri(target.c_str(), nullptr, &error);
+  std::optional<std::string> failure;
+  if (uri == nullptr) {
+    failure = error->message;
+    g_error_free(error);
+  } else if (auto code = cannot_create(target)) {
+    failure = g_strerror(*code);
+  }
+  if (failure) {
     // Cancelled before it starts: "failed" then reports only the cancellation.
     webkit_download_cancel(download);
-    if (failure) {
-      tell_not_saved(*static_cast<Application::Impl*>(data), download, target,
-                     g_strerror(*failure));
-    }
+    tell_not_saved(*static_cast<Application::Impl*>(data), download, target, *failure);
+  } else {
+    webkit_download_set_destination(download, uri);
   }
   g_free(uri);
   return TRUE;
@@ -92,7 +96,14 @@ void on_download_failed(WebKitDownload* download, GError* error, gpointer data) 
     return;
   const char* uri = webkit_download_get_destination(download);
   gchar* path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
-  const fs::path file = path ? fs::path(path) : download_dir();
+  fs::path file;
+  if (path != nullptr) {
+    file = path;
+  } else {
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const char* name = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
+    file = unused_path(download_dir(), name ? name : "");
+  }
   g_free(path);
   tell_not_saved(*static_cast<Application::Impl*>(data), download, file, error->message);
 }
