@@ -23,10 +23,18 @@ bool has_gpu_render_node(const std::filesystem::path& device_dir = "/dev/dri");
 // fontconfig would have read otherwise.
 std::string font_alias_config(std::string_view system_config);
 
-// Writes that file at `file` (unless it already holds that text) and points FONTCONFIG_FILE at it,
-// for this process and the ones it starts. The configuration included is FONTCONFIG_FILE's when
-// it names another file, else fontconfig's default. Call before any thread starts and before
-// anything has read fonts. On failure the environment is left as it was.
-std::optional<OsError> use_font_aliases(const std::filesystem::path& file);
+// The name of that file in the program's cache folder.
+inline constexpr const char* kFontNamesFile = "font-names.conf";
+
+// Makes `folder` hold that file and points FONTCONFIG_FILE at it, for this process and the ones
+// it starts. The configuration included is FONTCONFIG_FILE's when it names another file, else
+// fontconfig's default. Call before any thread starts and before anything has read fonts.
+// Whatever is at the file's path is never followed, and read only as a regular file no longer
+// than that text; unless it holds the text it is replaced, through a temporary file created
+// exclusively. Fails when a folder is there, when `folder` is a symlink, and when the
+// configuration in force cannot be included as it is (FONTCONFIG_FILE not UTF-8, with a control
+// character, or naming no file fontconfig finds), which fontconfig alone then reads as it would.
+// On failure the environment is left as it was.
+std::optional<OsError> use_font_aliases(const std::filesystem::path& folder);
 
 }  // namespace corvantis::platform

@@ -42,6 +42,25 @@ OsResult<std::filesystem::path> roaming_data_dir() {
   return OsError{"neither XDG_DATA_HOME nor HOME is set"};
 }
 
+OsResult<std::filesystem::path> user_cache_dir() {
+  if (const char* xdg = non_empty_env("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
+    return std::filesystem::path(xdg);
+  }
+  if (const char* home = non_empty_env("HOME"); home != nullptr) {
+    return std::filesystem::path(home) / ".cache";
+  }
+  return OsError{"neither XDG_CACHE_HOME nor HOME is set"};
+}
+
+void drop_relative_xdg_dirs() {
+  for (const char* name :
+       {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+    if (const char* value = non_empty_env(name); value != nullptr && value[0] != '/') {
+      unsetenv(name);
+    }
+  }
+}
+
 bool path_exists(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec) && !ec;

@@ -22,6 +22,15 @@ using OsResult = std::variant<T, OsError>;
 // path, else $HOME/.local/share; an error when neither resolves.
 OsResult<std::filesystem::path> roaming_data_dir();
 
+// The current user's cache folder: $XDG_CACHE_HOME when it is an absolute path, else
+// $HOME/.cache; an error when neither resolves.
+OsResult<std::filesystem::path> user_cache_dir();
+
+// Unsets each of $XDG_DATA_HOME, $XDG_CONFIG_HOME, $XDG_CACHE_HOME and $XDG_STATE_HOME that holds
+// a relative path: the XDG rules say to ignore such a value, and the libraries the process loads
+// would otherwise take it from the current folder. Call before any thread starts.
+void drop_relative_xdg_dirs();
+
 // Any failure to query counts as absent.
 bool path_exists(const std::filesystem::path& path);
 

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <variant>
 
 #include "platform/drawing.h"
+#include "platform/platform.h"
 #include "shell/automation.h"
 #include "shell/builtins.h"
 #include "shell/policy.h"
@@ -21,13 +24,27 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+constexpr const char* kNoFontNamesText =
+    "Aviso: la ventana dibuja su texto sin los nombres de fuentes del programa: ";
+
+// The program's own cache folder; nothing when the user's cannot be resolved.
+std::optional<fs::path> cache_dir(const std::string& identifier) {
+  auto base = platform::user_cache_dir();
+  if (auto* path = std::get_if<fs::path>(&base)) return *path / identifier;
+  return std::nullopt;
+}
+
 // Settles how the web views draw; GTK and WebKit read both settings once, so this runs before GTK
 // starts and before any web process. Yields whether the views are to paint without compositing.
 bool prepare_drawing(const std::string& identifier, bool automation) {
   // The page's stylesheet names the CSS system fonts first. Unknown to fontconfig, each would
   // cost the web view a failed lookup for every size and weight before sans-serif; named, they
   // are the same fonts at once. Without the file the page looks the same, only later.
-  platform::use_font_aliases(fs::path(g_get_user_cache_dir()) / identifier / "font-names.conf");
+  if (auto cache = cache_dir(identifier)) {
+    if (auto error = platform::use_font_aliases(*cache)) {
+      std::fprintf(stderr, "%s%s\n", kNoFontNamesText, error->message.c_str());
+    }
+  }
   // Without a GPU, compositing runs on a software rasterizer and hands its frames over through
   // extra buffers: painting directly gives the same page sooner and with less memory. Under
   // automation the default stays, as WebDriver's screenshots wait for a composited frame.
@@ -61,11 +78,11 @@ WebKitWebContext* Application::Impl::ensure_web_context() {
   auto dir = resolver.app_data_dir();
   if (auto* path = std::get_if<fs::path>(&dir)) {
     const std::string data_dir = (*path / "webview").string();
-    const std::string cache_dir =
-        (fs::path(g_get_user_cache_dir()) / context.config.identifier / "webview").string();
+    const std::string webview_cache =
+        (cache_dir(context.config.identifier).value_or(*path / "cache") / "webview").string();
     data_manager =
         webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                        "base-cache-directory", cache_dir.c_str(), nullptr);
+                                        "base-cache-directory", webview_cache.c_str(), nullptr);
   } else {
     data_manager = webkit_website_data_manager_new_ephemeral();
   }
@@ -73,7 +90,7 @@ WebKitWebContext* Application::Impl::ensure_web_context() {
   g_object_unref(data_manager);
 
   register_app_scheme(web_context, *this);
-  save_downloads(web_context);
+  save_downloads(web_context, *this);
   if (automation) allow_automation(web_context, *this);
   return web_context;
 }
@@ -143,6 +160,7 @@ std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext
   if (!context.package.package_name.empty()) {
     g_set_prgname(std::string(context.package.package_name).c_str());
   }
+  platform::drop_relative_xdg_dirs();
   const bool software_drawing = prepare_drawing(context.config.identifier, automation_);
   if (!gtk_init_check(nullptr, nullptr)) return ShellError{"cannot open the display"};
   auto impl = std::make_unique<Application::Impl>(std::move(context));

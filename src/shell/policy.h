@@ -9,7 +9,8 @@ namespace corvantis::shell {
 // Connects the navigation and response policy to `view`.
 void apply_navigation_policy(WebKitWebView* view);
 
-// Saves every download of `context` under a name that overwrites nothing.
-void save_downloads(WebKitWebContext* context);
+// Saves every download of `context` under a name that overwrites nothing; one that cannot be
+// saved is told to the user over the window of its web view. `app` outlives `context`.
+void save_downloads(WebKitWebContext* context, Application::Impl& app);
 
 }  // namespace corvantis::shell

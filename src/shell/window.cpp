@@ -1,5 +1,6 @@
 #include "shell/window.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "shell/automation.h"
@@ -43,6 +44,19 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   if (--app->open_windows == 0) gtk_main_quit();
 }
 
+// The program's dialog over `w`: its title, the message as given, "Aceptar" (and "Cancelar"),
+// modal to the window. Shown by the caller, who connects "response".
+GtkWidget* program_dialog(WindowState& w, GtkMessageType type, const char* text, bool confirm) {
+  GtkWidget* box = gtk_message_dialog_new(
+      w.window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      type, GTK_BUTTONS_NONE, "%s", text);
+  gtk_window_set_title(GTK_WINDOW(box), w.config.title.c_str());
+  if (confirm) gtk_dialog_add_button(GTK_DIALOG(box), "Cancelar", GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(box), "Aceptar", GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  return box;
+}
+
 void on_dialog_response(GtkDialog* box, gint response, gpointer data) {
   auto* dialog = static_cast<WebKitScriptDialog*>(data);
   if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
@@ -53,21 +67,15 @@ void on_dialog_response(GtkDialog* box, gint response, gpointer data) {
   gtk_widget_destroy(GTK_WIDGET(box));
 }
 
-// The page's alert and confirm as the program's own dialogs: its title and Spanish buttons,
-// modal to the window. Under a WebDriver they stay WebKit's, whose alert endpoints answer them.
+// The page's alert and confirm as the program's own dialogs. Under a WebDriver they stay
+// WebKit's, whose alert endpoints answer them.
 gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
   auto* w = static_cast<WindowState*>(data);
   const auto type = webkit_script_dialog_get_dialog_type(dialog);
   const bool confirm = type == WEBKIT_SCRIPT_DIALOG_CONFIRM;
   if (w->app->automation || !(confirm || type == WEBKIT_SCRIPT_DIALOG_ALERT)) return FALSE;
-  GtkWidget* box = gtk_message_dialog_new(
-      w->window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      confirm ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s",
-      webkit_script_dialog_get_message(dialog));
-  gtk_window_set_title(GTK_WINDOW(box), w->config.title.c_str());
-  if (confirm) gtk_dialog_add_button(GTK_DIALOG(box), "Cancelar", GTK_RESPONSE_CANCEL);
-  gtk_dialog_add_button(GTK_DIALOG(box), "Aceptar", GTK_RESPONSE_OK);
-  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  GtkWidget* box = program_dialog(*w, confirm ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
+                                  webkit_script_dialog_get_message(dialog), confirm);
   webkit_script_dialog_ref(dialog);
   g_signal_connect(box, "response", G_CALLBACK(on_dialog_response), dialog);
   gtk_widget_show(box);
@@ -147,6 +155,21 @@ void create_window(Application::Impl& app, const WindowConfig& config) {
     if (config.focus) gtk_window_present(w->window);
   }
   gtk_widget_grab_focus(GTK_WIDGET(w->view));
+}
+
+void tell_user(WindowState& window, const std::string& text) {
+  if (window.app->automation) {
+    // In a script world of the shell's own, where no script of the page can stand in for alert.
+    const std::string script =
+        "alert(" +
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
+    webkit_web_view_evaluate_javascript(window.view, script.c_str(), -1, "corvantis-shell", nullptr,
+                                        nullptr, nullptr, nullptr);
+    return;
+  }
+  GtkWidget* box = program_dialog(window, GTK_MESSAGE_ERROR, text.c_str(), false);
+  g_signal_connect_swapped(box, "response", G_CALLBACK(gtk_widget_destroy), box);
+  gtk_widget_show(box);
 }
 
 }  // namespace corvantis::shell

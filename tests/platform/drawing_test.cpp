@@ -2,10 +2,13 @@
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "temp_dir.h"
@@ -63,8 +66,8 @@ TEST_F(Drawing, RenderNodeIsFoundByItsName) {
 // configuration, the name stays first and the web view refuses the font fontconfig matches for
 // it, at a cost, before trying the stylesheet's next name.)
 TEST_F(Drawing, SystemFontNamesAreTheGenericFamilies) {
-  const fs::path file = root_ / "font-names.conf";
-  ASSERT_EQ(use_font_aliases(file), std::nullopt);
+  const fs::path file = root_ / kFontNamesFile;
+  ASSERT_EQ(use_font_aliases(root_), std::nullopt);
   FcConfig* config = FcConfigCreate();
   ASSERT_TRUE(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue));
   ASSERT_TRUE(FcConfigBuildFonts(config));
@@ -107,41 +110,114 @@ TEST_F(Drawing, SystemFontNamesAreTheGenericFamilies) {
 }
 
 TEST_F(Drawing, FontNamesIncludeTheConfigurationInForce) {
-  const fs::path file = root_ / "cache" / "font-names.conf";
+  const fs::path folder = root_ / "cache";
+  const fs::path file = folder / kFontNamesFile;
+  const fs::path own = root_ / "mis & \"fuentes\" <1>.conf";
+  std::ofstream(own) << "<fontconfig/>";
   struct Case {
-    std::optional<std::string> set;  // FONTCONFIG_FILE before the call
-    std::string included;
+    std::optional<std::string> set;       // FONTCONFIG_FILE before the call
+    std::optional<std::string> included;  // nothing: the call fails, the variable stays
   };
   const Case cases[] = {
       {std::nullopt, "<include ignore_missing=\"yes\">fonts.conf</include>"},
-      {"/home/ana/mis & \"fuentes\" <1>.conf",
-       "<include ignore_missing=\"yes\">/home/ana/mis &amp; &quot;fuentes&quot; "
-       "&lt;1&gt;.conf</include>"},
+      {own.string(), "<include ignore_missing=\"yes\">" + root_.string() +
+                         "/mis &amp; &quot;fuentes&quot; &lt;1&gt;.conf</include>"},
       // Started again from a process of the program's own: its file is not included in itself.
       {file.string(), "<include ignore_missing=\"yes\">fonts.conf</include>"},
+      // Found on fontconfig's own path, as fontconfig alone would find it.
+      {"fonts.conf", "<include ignore_missing=\"yes\">fonts.conf</include>"},
+      // Fontconfig alone falls back to its defaults for a file it cannot find; included, it
+      // would load no font at all.
+      {(root_ / "missing.conf").string(), std::nullopt},
+      {"missing.conf", std::nullopt},
+      // Not copied into the XML: fontconfig would refuse the whole file.
+      {own.string() + "\x01", std::nullopt},
+      {root_.string() + "/fuentes-\xff.conf", std::nullopt},
   };
+  std::ofstream(root_ / "fuentes-\xff.conf") << "<fontconfig/>";
+  std::ofstream(own.string() + "\x01") << "<fontconfig/>";
   for (const auto& c : cases) {
     if (c.set)
       setenv("FONTCONFIG_FILE", c.set->c_str(), 1);
     else
       unsetenv("FONTCONFIG_FILE");
-    ASSERT_EQ(use_font_aliases(file), std::nullopt) << c.included;
-    EXPECT_STREQ(std::getenv("FONTCONFIG_FILE"), file.c_str());
+    const auto error = use_font_aliases(folder);
+    const char* now = std::getenv("FONTCONFIG_FILE");
+    if (!c.included) {
+      EXPECT_NE(error, std::nullopt) << *c.set;
+      EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt, c.set);
+      continue;
+    }
+    ASSERT_EQ(error, std::nullopt) << *c.included;
+    EXPECT_STREQ(now, file.c_str());
     const std::string written = text(file);
-    EXPECT_NE(written.find(c.included), std::string::npos) << written;
+    EXPECT_NE(written.find(*c.included), std::string::npos) << written;
     // The names come before the system's rules, which give the generic families their fonts.
     EXPECT_LT(written.find("<family>ui-sans-serif</family>"), written.find("<include"));
   }
   // Each change replaced the file whole, leaving nothing beside it.
   std::vector<fs::path> left;
-  for (const auto& entry : fs::directory_iterator(file.parent_path())) left.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path());
   EXPECT_EQ(left, std::vector<fs::path>{file});
+}
+
+// Whatever was left at the file's path: never followed, never read beyond the text's size,
+// replaced whole unless a folder is there; nothing outside the folder changes.
+TEST_F(Drawing, AnythingAtTheFontFilePathIsReplacedNotFollowed) {
+  const fs::path folder = root_ / "cache";
+  const fs::path file = folder / kFontNamesFile;
+  const fs::path outside = root_ / "outside";
+  const fs::path part = file.string() + ".part-" + std::to_string(getpid());
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    bool used;  // the aliases are in force afterwards
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, true},
+      {"a folder", [&] { fs::create_directories(file / "sub"); }, false},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, true},
+      {"a symlink to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, true},
+      {"a symlink to a file outside", [&] { fs::create_symlink(outside, file); }, true},
+      {"a large file",
+       [&] {
+         std::ofstream(file).close();
+         fs::resize_file(file, 3ull << 30);
+       },
+       true},
+      {"a symlink at the temporary name", [&] { fs::create_symlink(outside, part); }, false},
+      {"a symlink for the folder",
+       [&] {
+         fs::remove_all(folder);
+         fs::create_directories(root_ / "elsewhere");
+         fs::create_symlink(root_ / "elsewhere", folder);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(outside) << "kept";
+    c.plant();
+    const auto error = use_font_aliases(folder);
+    EXPECT_EQ(error == std::nullopt, c.used) << c.what << ": " << (error ? error->message : "");
+    if (c.used) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.what;
+      EXPECT_NE(text(file).find("<family>system-ui</family>"), std::string::npos) << c.what;
+      EXPECT_STREQ(std::getenv("FONTCONFIG_FILE"), file.c_str()) << c.what;
+    } else {
+      EXPECT_EQ(std::getenv("FONTCONFIG_FILE"), nullptr) << c.what;
+    }
+    EXPECT_EQ(text(outside), "kept") << c.what;
+    EXPECT_TRUE(!fs::exists(root_ / "elsewhere") || fs::is_empty(root_ / "elsewhere")) << c.what;
+    unsetenv("FONTCONFIG_FILE");
+  }
 }
 
 TEST_F(Drawing, UnwritableFontFileLeavesTheEnvironment) {
   std::ofstream(root_ / "file").put('x');
   setenv("FONTCONFIG_FILE", "/etc/fonts/fonts.conf", 1);
-  EXPECT_NE(use_font_aliases(root_ / "file" / "font-names.conf"), std::nullopt);
+  EXPECT_NE(use_font_aliases(root_ / "file"), std::nullopt);
   EXPECT_STREQ(std::getenv("FONTCONFIG_FILE"), "/etc/fonts/fonts.conf");
 }
 

@@ -42,6 +42,39 @@ TEST(RoamingDataDir, FromTheEnvironment) {
   }
 }
 
+TEST(UserCacheDir, FromTheEnvironment) {
+  const EnvCase cases[] = {
+      {"/x/cache", "/home/ana", "/x/cache"},
+      {nullptr, "/home/ana", "/home/ana/.cache"},
+      {"", "/home/ana", "/home/ana/.cache"},
+      {"cache", "/home/ana", "/home/ana/.cache"},  // relative: ignored, as the XDG rules say
+      {nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    c.xdg ? setenv("XDG_CACHE_HOME", c.xdg, 1) : unsetenv("XDG_CACHE_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    const auto dir = user_cache_dir();
+    if (c.expected) {
+      ASSERT_TRUE(std::holds_alternative<fs::path>(dir)) << c.expected;
+      EXPECT_EQ(std::get<fs::path>(dir), c.expected);
+    } else {
+      EXPECT_TRUE(std::holds_alternative<OsError>(dir));
+    }
+  }
+}
+
+TEST(DropRelativeXdgDirs, KeepsOnlyAbsolutePaths) {
+  setenv("XDG_CACHE_HOME", "cache", 1);
+  setenv("XDG_CONFIG_HOME", "/home/ana/.config", 1);
+  setenv("XDG_DATA_HOME", "./data", 1);
+  setenv("XDG_STATE_HOME", "", 1);
+  drop_relative_xdg_dirs();
+  EXPECT_EQ(std::getenv("XDG_CACHE_HOME"), nullptr);
+  EXPECT_STREQ(std::getenv("XDG_CONFIG_HOME"), "/home/ana/.config");
+  EXPECT_EQ(std::getenv("XDG_DATA_HOME"), nullptr);
+  EXPECT_STREQ(std::getenv("XDG_STATE_HOME"), "");
+}
+
 TEST_F(TempDir, FoldersAndFiles) {
   const fs::path nested = root_ / "a" / "b" / "c";
   EXPECT_FALSE(path_exists(nested));

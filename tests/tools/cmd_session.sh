@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A scripted session through corvantis-cmd: register, log in, create an asset, list it.
+# A scripted session through corvantis-cmd: register, log in, create an asset, list it; a path
+# that cannot be opened, and an option the host does not have.
 set -euo pipefail
 host="$1"
 dir="$(mktemp -d)"
@@ -38,3 +39,15 @@ status=$?
 set -e
 [ "$status" -eq 101 ] || { echo "exit status $status, expected 101"; exit 1; }
 grep -q "unable to open database file" "$dir/err" || { cat "$dir/err"; exit 1; }
+
+# An argument that starts with "-" is an option the host does not have: the usage line, status 2,
+# and no file of that name.
+for arg in --help -h -; do
+  set +e
+  (cd "$dir" && "$host" "$arg" </dev/null 2>"$dir/err")
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || { echo "$arg: exit status $status, expected 2"; exit 1; }
+  grep -qx "usage: corvantis-cmd DATABASE_PATH" "$dir/err" || { echo "$arg:"; cat "$dir/err"; exit 1; }
+  [ ! -e "$dir/$arg" ] || { echo "$arg: a file named $arg was created"; exit 1; }
+done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# corvantis-web-host: the start page carries the bridge and logs the back end out, /invoke answers
-# like corvantis-cmd, requests naming another host are refused, overlapping logins are answered in
-# order, a request's time, body and the number of connections are bounded, and the memory of a
-# burst of large bodies is returned.
+# corvantis-web-host: the start page carries the bridge and a browser's load of it logs the back
+# end out, /invoke answers like corvantis-cmd, requests naming another host are refused,
+# overlapping logins are answered in order, a request's time, body and the number of connections
+# are bounded, and the memory of a burst of large bodies is returned.
 set -euo pipefail
 host="$1"
 dir="$(mktemp -d)"
@@ -14,12 +14,13 @@ for _ in $(seq 600); do grep -q listening "$dir/out" && break; sleep 0.1; done
 port="$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$dir/out")"
 [ -n "$port" ] || { cat "$dir/err"; exit 1; }
 
-# request METHOD PATH [BODY] [HOST]: prints the whole response.
+# request METHOD PATH [BODY] [HOST] [HEADERS]: prints the whole response. HEADERS are further
+# header lines, each ended by \r\n.
 request() {
   exec 3<>"/dev/tcp/127.0.0.1/$port"
   local body="${3:-}"
-  printf '%s %s HTTP/1.1\r\nHost: %s\r\nContent-Type: application/json\r\nContent-Length: %d\r\n\r\n%s' \
-    "$1" "$2" "${4:-127.0.0.1:$port}" "${#body}" "$body" >&3
+  printf '%s %s HTTP/1.1\r\nHost: %s\r\n%bContent-Type: application/json\r\nContent-Length: %d\r\n\r\n%s' \
+    "$1" "$2" "${4:-127.0.0.1:$port}" "${5:-}" "${#body}" "$body" >&3
   cat <&3
   exec 3<&-
 }
@@ -43,17 +44,29 @@ expect acl '{"err":"Command plugin:app|version not allowed by ACL"}' "$(request 
 expect other-host "403" "$(request GET / '' "evil.example:$port")"
 expect missing "404" "$(request GET /no-such-file.js)"
 
-# A fresh load of the start page logs the back end out: the logged-in account's commands are
-# refused until the next login.
+# A fresh load of the start page by the browser logs the back end out: the logged-in account's
+# commands are refused until the next login. The page fetched any other way (by another site's
+# image, frame or link, or by a client that is no browser) leaves the session as it was.
 register='{"cmd":"registrar_usuario","args":{"email":"carga@velmora.test","password":"clave","nombreEmpresa":"Velmora","nit":"1"}}'
 login='{"cmd":"login_usuario","args":{"email":"carga@velmora.test","password":"clave"}}'
 expect register '{"ok":null}' "$(request POST /invoke "$register")"
-for start in / /index.html; do
+own="http://127.0.0.1:$port"
+while IFS='|' read -r name start headers outcome; do
   expect login '{"ok":{"id":1,' "$(request POST /invoke "$login")"
   expect logged-in '{"ok":[]}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
-  expect "reload-$start" "200 OK" "$(request GET "$start")"
-  expect "logged-out-$start" '{"err":"Acceso denegado"}' "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
-done
+  expect "$name" "200 OK" "$(request GET "$start" '' '' "$headers")"
+  expect "$name" "$outcome" "$(request POST /invoke '{"cmd":"get_activos_by_user","args":{"userId":1}}')"
+done <<CASES
+typed|/|Sec-Fetch-Dest: document\r\nSec-Fetch-Site: none\r\n|{"err":"Acceso denegado"}
+reload|/index.html|Sec-Fetch-Dest: document\r\nSec-Fetch-Site: same-origin\r\nOrigin: $own\r\n|{"err":"Acceso denegado"}
+no-site|/|Sec-Fetch-Dest: document\r\n|{"err":"Acceso denegado"}
+image|/|Sec-Fetch-Dest: image\r\nSec-Fetch-Site: cross-site\r\n|{"ok":[]}
+frame|/index.html|Sec-Fetch-Dest: iframe\r\nSec-Fetch-Site: cross-site\r\n|{"ok":[]}
+link|/|Sec-Fetch-Dest: document\r\nSec-Fetch-Site: cross-site\r\n|{"ok":[]}
+form|/|Sec-Fetch-Dest: document\r\nSec-Fetch-Site: same-site\r\nOrigin: http://evil.example\r\n|{"ok":[]}
+foreign-origin|/|Sec-Fetch-Dest: document\r\nOrigin: http://evil.example\r\n|{"ok":[]}
+no-browser|/||{"ok":[]}
+CASES
 
 # Logins of two accounts overlapping each other and their commands on many connections.
 client="$(dirname "$0")/web_host_client.py"

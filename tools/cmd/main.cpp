@@ -11,7 +11,9 @@
 
 int main(int argc, char** argv) {
   corvantis::platform::keep_reply_memory();
-  if (argc != 2) {
+  // A database path never starts with "-": such an argument is an option this host does not
+  // have ("--help"), not a file to create. A file of that name is still reached as "./-name".
+  if (argc != 2 || argv[1][0] == '-') {
     std::fputs("usage: corvantis-cmd DATABASE_PATH\n", stderr);
     return 2;
   }

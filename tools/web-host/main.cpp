@@ -132,19 +132,30 @@ struct Host {
     return {200, "application/json", corvantis::tools::answer_request(registry, request.body)};
   }
 
+  // A navigation of the browser to this host's page: a document fetched from no other site. An
+  // image, a frame or a link of another site's page fetching it is no fresh load of the page.
+  bool loads_own_page(const HttpRequest& request) const {
+    auto dest = request.headers.find("sec-fetch-dest");
+    if (dest == request.headers.end() || dest->second != "document") return false;
+    auto site = request.headers.find("sec-fetch-site");
+    if (site != request.headers.end() && site->second != "none" && site->second != "same-origin")
+      return false;
+    return own_origin(request);
+  }
+
   // A fresh load of the page starts logged out, on the back end as well.
   void end_session() {
     std::lock_guard order(command_order);
     corvantis::commands::end_session(registry);
   }
 
-  HttpResponse page(std::string_view path, bool head) {
+  HttpResponse page(const HttpRequest& request, std::string_view path, bool head) {
     if (path == "/") path = "/index.html";
     auto bytes = files.get(path);
     if (!bytes) return {404, "text/plain; charset=utf-8", "not found"};
     std::string body(bytes->begin(), bytes->end());
     if (path == "/index.html") {
-      if (!head) end_session();
+      if (!head && loads_own_page(request)) end_session();
       body = corvantis::tools::inject_bridge(body);
     }
     return {200, corvantis::tools::content_type(path), std::move(body)};
@@ -172,7 +183,7 @@ struct Host {
       response = request->method == "POST" ? invoke(*request)
                                            : HttpResponse{405, "text/plain; charset=utf-8", "POST"};
     else if (request->method == "GET" || head)
-      response = page(path, head);
+      response = page(*request, path, head);
     else
       response = {405, "text/plain; charset=utf-8", "GET"};
     answer(client, response, head);

@@ -89,6 +89,7 @@ export async function iniciarEntorno() {
   }
   const abiertas = [];
   return {
+    home,
     descargas,
     datos: env.XDG_DATA_HOME,
     display: x.display,
