@@ -433,3 +433,29 @@ export function teclas(d, ...k) {
     .sendKeys(...k)
     .perform();
 }
+
+// Logs `cuenta` in through the page's own login modal and waits for its e-mail in the sidebar.
+export async function entrarPorPagina(d, cuenta) {
+  await (await porCss(d, 'div[title="Iniciar sesión"] svg')).click();
+  await escribir(d, 'input[placeholder="Ingresa tu email"]', cuenta.email);
+  await escribir(d, 'input[placeholder="Ingresa tu contraseña"]', cuenta.password);
+  await pulsar(d, 'Iniciar sesión', 'button');
+  await porTexto(d, cuenta.email, 'p');
+}
+
+// Expands or collapses the navigation column to `ancho` CSS pixels (196 or 64) by its toggle.
+export async function anchoColumna(d, ancho) {
+  const ahora = await d.executeScript('return document.querySelector("nav").getBoundingClientRect().width');
+  if (ahora === ancho) return;
+  await (await porCss(d, 'nav button[aria-label="Menú"]')).click();
+  await esperar(
+    () =>
+      d.executeScript(
+        `return document.querySelector('nav').getBoundingClientRect().width === arguments[0] &&
+           document.getAnimations().every((a) => a.playState !== 'running')`,
+        ancho,
+      ),
+    8000,
+    `the column ${ancho} px wide`,
+  );
+}
