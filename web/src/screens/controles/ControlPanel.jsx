@@ -148,16 +148,14 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
       style={mostrarCargando && altoRetenido ? { minHeight: `${altoRetenido}px` } : undefined}
       className="@container rounded-lg bg-[#1F2937] p-6 text-white shadow outline-none"
     >
-      {/* The threat's name is shown whole: in a narrow panel the level goes under the heading,
-          which then has the panel's whole width. */}
-      <div
-        ref={cabecera}
-        className="mb-4 flex flex-col items-start gap-2 @xl:flex-row @xl:items-center @xl:justify-between"
-      >
-        <h3 className="min-w-0 text-base font-semibold wrap-anywhere @xl:text-lg">
+      {/* The threat's name is shown whole. The level stands at its right while that leaves the
+          heading 18rem; in a narrower panel it goes under the heading, which then has the whole
+          width. A narrow panel also puts the select under its label. */}
+      <div ref={cabecera} className="mb-4 flex flex-wrap items-start justify-between gap-2 @xl:items-center">
+        <h3 className="min-w-[min(100%,18rem)] flex-1 text-base font-semibold wrap-anywhere @xl:text-lg">
           <span className="text-blue-400">🛡️</span> {titulo}
         </h3>
-        <label className="flex shrink-0 items-center gap-2 text-sm text-gray-300">
+        <label className="ml-auto flex shrink-0 flex-col items-end gap-1 text-sm text-gray-300 @xl:flex-row @xl:items-center @xl:gap-2">
           <span className="whitespace-nowrap">Nivel de control%</span>
           <select
             value={nivel}
