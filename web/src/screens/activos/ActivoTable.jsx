@@ -19,15 +19,9 @@ const encabezados = ['Nombre', 'Tipo', 'Categoría', 'Propietario', 'Criticidad'
 // longest word, so the date is seldom cut. Once the box holds every column at its cut width the
 // table is laid out by its content, so no shared column grows beyond its cut.
 const holgada = '@min-[58rem]:table-auto';
-const anchos = [
-  '',
-  'w-16 @3xl:w-20',
-  '',
-  '',
-  'w-20 @3xl:w-26',
-  'w-27 @3xl:w-32',
-  'w-24 @3xl:w-28',
-].map((w) => w && `${w} @min-[58rem]:w-auto`);
+const anchos = ['', 'w-16 @3xl:w-20', '', '', 'w-20 @3xl:w-26', 'w-27 @3xl:w-32', 'w-24 @3xl:w-28'].map(
+  (w) => w && `${w} @min-[58rem]:w-auto`,
+);
 
 export default function ActivoTable({ activos, onVerDetalle }) {
   const cuerpo = useRef(null);
