@@ -310,9 +310,12 @@ async function encabezadoControles(nombre) {
   if (r.cortado) fallos.push(`${nombre}: controls heading is cut: ${JSON.stringify(r)}`);
   if (r.lineasLabel !== 1)
     fallos.push(`${nombre}: "Nivel de control%" takes ${r.lineasLabel} lines: ${JSON.stringify(r)}`);
-  const aLaDerecha = (x) => x.left >= r.titulo.right - 0.5 && x.top < r.titulo.bottom && x.bottom > r.titulo.top;
+  // Beside: the label level with the heading, its select beside or under it, right of the heading.
+  const aLaDerecha = (x) => x.left >= r.titulo.right - 0.5;
+  const aNivel = (x) => x.top < r.titulo.bottom && x.bottom > r.titulo.top;
   const debajo = (x) => x.top >= r.titulo.bottom - 0.5;
-  if (!(aLaDerecha(r.label) && aLaDerecha(r.select)) && !(debajo(r.label) && debajo(r.select))) {
+  const alLado = aLaDerecha(r.label) && aNivel(r.label) && aLaDerecha(r.select);
+  if (!alLado && !(debajo(r.label) && debajo(r.select))) {
     fallos.push(
       `${nombre}: "Nivel de control%" and its select neither beside nor under the heading: ${JSON.stringify(r)}`,
     );
