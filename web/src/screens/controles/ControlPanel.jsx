@@ -39,8 +39,8 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   // While the lists reload the panel keeps the height it had, so the page under the user stays put.
   const caja = useRef(null);
   const cabecera = useRef(null);
-  // Where the page was scrolled when the reload began. WebKitGTK moves it when the lists come back
-  // (it lays the panel out once at its loading height), so it is put back before that is painted.
+  // Where the page was scrolled when the reload began. WebKitGTK scrolls it up when the lists come
+  // back in place of the loading line, so it is put back before that is painted.
   const lugar = useRef(null);
   const [altoRetenido, setAltoRetenido] = useState(0);
   // Replies come after the selection may have moved on: reload the threat on show.
@@ -49,8 +49,8 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
 
   const cargar = useCallback(async (t) => {
     const n = ++peticion.current;
-    // The control that holds the focus goes away with the lists: WebKitGTK then scrolls the page
-    // when they come back. The panel holds the focus meanwhile, and Tab goes on from it.
+    // The control that holds the focus goes away with the lists: the panel holds the focus
+    // meanwhile, so Tab goes on from it and not from the page's start.
     const panel = caja.current;
     const foco = document.activeElement;
     if (panel && foco !== panel && panel.contains(foco) && !cabecera.current?.contains(foco)) {
