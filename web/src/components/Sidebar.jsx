@@ -6,13 +6,7 @@ import AccountMenu from './AccountMenu.jsx';
 import LoginModal from './LoginModal.jsx';
 import SignupModal from './SignupModal.jsx';
 import ProfileModal from './ProfileModal.jsx';
-
-// Enter and Space on the sidebar's glyphs and entries act as their click.
-const comoBoton = (accion) => (e) => {
-  if (e.key !== 'Enter' && e.key !== ' ') return;
-  e.preventDefault();
-  accion();
-};
+import { comoBoton } from '../lib/keyboard.js';
 
 export default function Sidebar({ activeArea, setActiveArea, user, setUser }) {
   const [open, setOpen] = useState(true);

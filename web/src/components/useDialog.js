@@ -116,7 +116,9 @@ export function useDialog(capaRef, cajaRef, onClose, volverA) {
         const i = lista.indexOf(document.activeElement);
         const paso = e.shiftKey ? -1 : 1;
         const j = i === -1 ? (e.shiftKey ? lista.length - 1 : 0) : (i + paso + lista.length) % lista.length;
-        lista[j].focus();
+        // A focus moved by script after the mouse opened the dialog would draw no ring: this one
+        // follows a key, so it shows it.
+        lista[j].focus({ focusVisible: true });
       }
     };
     document.addEventListener('keydown', alTeclear);

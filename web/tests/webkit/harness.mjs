@@ -434,3 +434,70 @@ export function teclas(d, ...k) {
     .sendKeys(...k)
     .perform();
 }
+
+// Logs `cuenta` in through the page's own login modal and waits for its e-mail in the sidebar.
+export async function entrarPorPagina(d, cuenta) {
+  await (await porCss(d, 'div[title="Iniciar sesión"] svg')).click();
+  await escribir(d, 'input[placeholder="Ingresa tu email"]', cuenta.email);
+  await escribir(d, 'input[placeholder="Ingresa tu contraseña"]', cuenta.password);
+  await pulsar(d, 'Iniciar sesión', 'button');
+  await porTexto(d, cuenta.email, 'p');
+}
+
+// Expands or collapses the navigation column to `ancho` CSS pixels (196 or 64) by its toggle.
+export async function anchoColumna(d, ancho) {
+  const ahora = await d.executeScript('return document.querySelector("nav").getBoundingClientRect().width');
+  if (ahora === ancho) return;
+  await (await porCss(d, 'nav button[aria-label="Menú"]')).click();
+  await esperar(
+    () =>
+      d.executeScript(
+        `return document.querySelector('nav').getBoundingClientRect().width === arguments[0] &&
+           document.getAnimations().every((a) => a.playState !== 'running')`,
+        ancho,
+      ),
+    8000,
+    `the column ${ancho} px wide`,
+  );
+}
+
+// Holds the window's calls of `comando` on the page's side of the bridge, before the back end sees
+// them, until `soltarComando`: a test can look at the page while that reply is outstanding.
+export function retenerComando(d, comando) {
+  return d.executeScript(
+    `const comando = arguments[0];
+     const r = (window.__retenidos ??= {});
+     if (r[comando]) return;
+     const h = { llamadas: [], oyente: null };
+     h.oyente = (ev) => {
+       const t = typeof ev.detail === 'string' ? ev.detail : '';
+       try {
+         if (JSON.parse(t.slice(t.indexOf(':') + 1)).command !== comando) return;
+       } catch {
+         return;
+       }
+       ev.stopImmediatePropagation();
+       h.llamadas.push(t);
+     };
+     window.addEventListener('corvantis:call', h.oyente, true);
+     r[comando] = h;`,
+    comando,
+  );
+}
+
+// How many calls of `comando` are held.
+export function retenidas(d, comando) {
+  return d.executeScript('return window.__retenidos?.[arguments[0]]?.llamadas.length ?? 0', comando);
+}
+
+// Lets the held calls of `comando` go on to the back end, in their order, and holds no more.
+export function soltarComando(d, comando) {
+  return d.executeScript(
+    `const h = window.__retenidos?.[arguments[0]];
+     if (!h) return;
+     delete window.__retenidos[arguments[0]];
+     window.removeEventListener('corvantis:call', h.oyente, true);
+     for (const t of h.llamadas) window.dispatchEvent(new CustomEvent('corvantis:call', { detail: t }));`,
+    comando,
+  );
+}

@@ -292,8 +292,8 @@ async function cifrasAlineadas(nombre) {
   return [`${nombre}: the four figures are not level in their row: ${JSON.stringify(filas)}`];
 }
 
-// The controls panel's heading: at most two lines; "Nivel de control%" on one line, it and its
-// select at the heading's right, level with it.
+// The controls panel's heading: shown whole, never cut; "Nivel de control%" on one line, it and
+// its select beside the heading (at its right, level with it) or under it.
 async function encabezadoControles(nombre) {
   const r = await medir(`
     const h3 = [...document.querySelectorAll('main h3')].find((x) => x.textContent.includes('Controles para la amenaza:'));
@@ -304,18 +304,21 @@ async function encabezadoControles(nombre) {
     rango.selectNodeContents(texto);
     const a = h3.getBoundingClientRect(), t = rango.getBoundingClientRect();
     const s = label.querySelector('select').getBoundingClientRect();
-    return { lineasTitulo: lineas(textos(h3)), lineasLabel: lineas([texto]), titulo: caja(a), label: caja(t), select: caja(s) };`);
+    return { cortado: h3.scrollHeight > h3.clientHeight + 1, lineasLabel: lineas([texto]), titulo: caja(a), label: caja(t), select: caja(s) };`);
   if (!r) return [`${nombre}: no controls panel heading`];
   const fallos = [];
-  if (r.lineasTitulo > 2)
-    fallos.push(`${nombre}: controls heading takes ${r.lineasTitulo} lines: ${JSON.stringify(r)}`);
+  if (r.cortado) fallos.push(`${nombre}: controls heading is cut: ${JSON.stringify(r)}`);
   if (r.lineasLabel !== 1)
     fallos.push(`${nombre}: "Nivel de control%" takes ${r.lineasLabel} lines: ${JSON.stringify(r)}`);
-  // The label level with the heading; its select beside or under it, right of the heading too.
+  // Beside: the label level with the heading, its select beside or under it, right of the heading.
   const aLaDerecha = (x) => x.left >= r.titulo.right - 0.5;
   const aNivel = (x) => x.top < r.titulo.bottom && x.bottom > r.titulo.top;
-  if (!aLaDerecha(r.label) || !aNivel(r.label) || !aLaDerecha(r.select) || r.select.bottom <= r.label.top) {
-    fallos.push(`${nombre}: "Nivel de control%" and its select not at the heading's right: ${JSON.stringify(r)}`);
+  const debajo = (x) => x.top >= r.titulo.bottom - 0.5;
+  const alLado = aLaDerecha(r.label) && aNivel(r.label) && aLaDerecha(r.select);
+  if (!alLado && !(debajo(r.label) && debajo(r.select))) {
+    fallos.push(
+      `${nombre}: "Nivel de control%" and its select neither beside nor under the heading: ${JSON.stringify(r)}`,
+    );
   }
   return fallos;
 }

@@ -1,12 +1,21 @@
 import { useMemo, useRef } from 'react';
 import { claseBadge } from '../../lib/riskModel.js';
 import { useVentanaFilas } from '../../lib/rowWindow.js';
-import { BotonVerDetalle, FilaRelleno, Tabla, claseCeldaAcciones, claseFilaTabla } from '../common/ListLayout.jsx';
+import {
+  BotonVerDetalle,
+  FilaRelleno,
+  Tabla,
+  claseCelda,
+  claseCeldaAcciones,
+  claseFilaTabla,
+} from '../common/ListLayout.jsx';
 import { nombreEn, nombresPorId } from './logic.js';
 
-const td = 'px-4 py-3 text-sm text-zinc-200 wrap-break-word';
-// A long list's columns, fixed so that the rows drawn do not change one another's heights.
-const anchosVentana = ['16rem', '7rem', '14rem', '7rem', '7rem', '8rem'];
+// Cells are not cut: they wrap, a word wider than its column too.
+const td = `${claseCelda} wrap-break-word`;
+// The name and the asset share the width left; the widths do not follow the rows drawn, so a long
+// list's rows keep their heights as it scrolls.
+const anchos = ['', 'w-23 @3xl:w-25', '', 'w-20 @3xl:w-25', 'w-22 @3xl:w-27', 'w-24 @3xl:w-28'];
 const badge = 'inline-flex px-2 py-1 text-xs font-semibold rounded-full border';
 const encabezados = ['Nombre', 'Tipo', 'Activo', 'Severidad', 'Frecuencia', 'Acciones'];
 
@@ -16,7 +25,7 @@ export default function AmenazaTable({ amenazas, activos, onVerDetalle }) {
   const ventana = useVentanaFilas(amenazas.length, cuerpo);
   const filas = ventana.conVentana ? amenazas.slice(ventana.desde, ventana.hasta) : amenazas;
   return (
-    <Tabla encabezados={encabezados} refCuerpo={cuerpo} anchos={ventana.conVentana ? anchosVentana : undefined}>
+    <Tabla encabezados={encabezados} anchos={anchos} refCuerpo={cuerpo}>
       <FilaRelleno alto={ventana.rellenoArriba} columnas={encabezados.length} />
       {filas.map((t, j) => (
         <tr key={`${t.id}-${ventana.desde + j}`} className={claseFilaTabla}>

@@ -34,6 +34,7 @@ export default function ActivoCarousel({
   itemsPerPage = ACTIVOS_POR_PAGINA,
   nextPage,
   prevPage,
+  cargando = false,
 }) {
   const [busqueda, setBusqueda] = useState('');
   const filtrados = filtrarPorNombre(activos ?? [], busqueda);
@@ -69,12 +70,15 @@ export default function ActivoCarousel({
           type="button"
           onClick={() => prevPage(paginas)}
           disabled={unaPagina}
+          aria-label="Página anterior"
           className="absolute top-1/2 left-0 flex h-9 w-9 -translate-y-1/2 items-center justify-center rounded-full bg-[#111827] text-white hover:bg-gray-700 disabled:opacity-50"
         >
           <FaChevronLeft />
         </button>
         {pagina.length === 0 ? (
-          <p className="py-8 text-center text-gray-400">No se encontraron activos</p>
+          <p className="py-8 text-center text-gray-400">
+            {cargando ? 'Cargando activos...' : 'No se encontraron activos'}
+          </p>
         ) : (
           <div className="grid grid-cols-4 gap-4 sm:grid-cols-2 md:grid-cols-3 lg:grid-cols-4">
             {pagina.map((a) => (
@@ -91,6 +95,7 @@ export default function ActivoCarousel({
           type="button"
           onClick={() => nextPage(paginas)}
           disabled={unaPagina}
+          aria-label="Página siguiente"
           className="absolute top-1/2 right-0 flex h-9 w-9 -translate-y-1/2 items-center justify-center rounded-full bg-[#111827] text-white hover:bg-gray-700 disabled:opacity-50"
         >
           <FaChevronRight />
@@ -104,6 +109,8 @@ export default function ActivoCarousel({
               type="button"
               key={i}
               onClick={() => setCarouselIndex(i)}
+              aria-label={`Página ${i + 1} de ${paginas}`}
+              aria-current={i === indice ? 'true' : undefined}
               className={`h-3 w-3 rounded-full ${i === indice ? 'bg-blue-500' : 'bg-gray-300'}`}
             />
           ))}
@@ -126,6 +133,7 @@ export function CarruselDeSeleccion({ seleccion: s }) {
       itemsPerPage={ACTIVOS_POR_PAGINA}
       nextPage={s.nextPage}
       prevPage={s.prevPage}
+      cargando={s.cargandoActivos}
     />
   );
 }

@@ -1,11 +1,22 @@
 import NivelBadge from '../../components/NivelBadge.jsx';
+import { claseFoco, comoBoton } from '../../lib/keyboard.js';
 import { calcularRiesgoCualitativo as calcularRiesgo, normalizarNivel } from '../../lib/riskModel.js';
 
-export default function AmenazaList({ amenazas, calcularRiesgoCualitativo, onSelectAmenaza, amenazaSeleccionadaId }) {
+// Each card is a button for the keyboard too: Tab reaches it, Enter and Space choose it. Its focus
+// ring stands outside the selection's ring, so the two never look alike.
+// cargando: the threats have not arrived yet, which is not the same as having none.
+export default function AmenazaList({
+  amenazas,
+  calcularRiesgoCualitativo,
+  onSelectAmenaza,
+  amenazaSeleccionadaId,
+  cargando = false,
+}) {
   const lista = amenazas ?? [];
   return (
     <div className="rounded-lg bg-[#1F2937] p-6 text-white shadow">
       <h3 className="mb-4 text-lg font-semibold">{'🚨 Amenazas Identificadas (' + lista.length + ')'}</h3>
+      {cargando && <p className="text-gray-400">Cargando amenazas...</p>}
       <div className="space-y-3">
         {lista.map((t) => {
           const nivel = calcularRiesgoCualitativo(normalizarNivel(t.severity), normalizarNivel(t.frecuencia));
@@ -13,8 +24,12 @@ export default function AmenazaList({ amenazas, calcularRiesgoCualitativo, onSel
           return (
             <div
               key={t.id}
+              role="button"
+              tabIndex={0}
+              aria-pressed={seleccionada}
               onClick={() => onSelectAmenaza(t)}
-              className={`cursor-pointer rounded-lg border bg-[#111827] p-4 hover:border-blue-400 ${
+              onKeyDown={comoBoton(() => onSelectAmenaza(t))}
+              className={`cursor-pointer rounded-lg border bg-[#111827] p-4 hover:border-blue-400 ${claseFoco} ${
                 seleccionada ? 'border-blue-400 ring-2 ring-blue-500' : 'border-gray-200'
               }`}
             >
@@ -52,6 +67,7 @@ export function ListaDeSeleccion({ seleccion: s }) {
       calcularRiesgoCualitativo={calcularRiesgo}
       onSelectAmenaza={s.setSelectedAmenaza}
       amenazaSeleccionadaId={s.selectedAmenaza ? s.selectedAmenaza.id : null}
+      cargando={s.cargandoAmenazas}
     />
   );
 }

@@ -6,8 +6,9 @@ export const claseCampo =
 
 // A choice keeps a long option's text inside its box: WebKit lays the whole text out and ignores
 // `overflow` on a select, so unclipped it would widen what the modal scrolls; paint containment
-// clips it, and so would clip a focus ring drawn outside: the ring is drawn inside instead.
-export const claseEleccion = `${claseCampo} [contain:paint] focus:outline-none focus:ring-2 focus:ring-inset focus:ring-blue-500`;
+// clips it, and so would clip a focus ring drawn outside: the ring is drawn inside instead, as an
+// outline (WebKitGTK draws no shadow on a select, so an inset ring shadow never shows).
+export const claseEleccion = `${claseCampo} [contain:paint] focus:outline-2 focus:-outline-offset-2 focus:outline-blue-500`;
 
 // A required choice: an empty option that names the field, then `valores`.
 export function CampoOpciones({ value, onChange, vacia, valores }) {

@@ -91,34 +91,34 @@ export function PanelLista({
   );
 }
 
-const claseEncabezado = 'px-4 py-3 text-left text-xs font-medium uppercase tracking-wider text-zinc-400';
+// Every column stays in the table's width, from the start window up: the table is laid out at
+// its box's width, the columns of short fixed values (a type, a badge, the button) keep widths of
+// their own and the others share the rest. Under 48rem of table the cells' spacing and the headings'
+// letters are tighter; a heading word wider than its column even so breaks inside it.
+// `holgada`: the classes that lay the table out by its content once its box has room for that.
+const claseEncabezado =
+  'px-2 py-3 text-left align-bottom text-[11px] font-medium uppercase tracking-normal text-zinc-400 wrap-break-word @3xl:px-3 @3xl:text-xs @3xl:tracking-wider';
+export const claseCelda = 'px-2 py-3 text-sm text-zinc-200 @3xl:px-3';
 
-// The last column (the row's actions) stays at the table's right edge while the others scroll
-// sideways beneath it, so every row's button is in view at any width. Its opaque ground is the
-// panel's, with the row's highlight laid over it as the other cells show it.
+// The last column (the row's actions) stays at the table's right edge, with an opaque ground (the
+// panel's, with the row's highlight laid over it as the other cells show it), should a cell still
+// push the table wider than its box.
 const claseFija = 'sticky right-0 z-10 bg-zinc-800 shadow-[-8px_0_8px_-8px_rgba(0,0,0,0.6)]';
 export const claseCeldaAcciones = `${claseFija} whitespace-nowrap group-hover:bg-linear-to-r group-hover:from-zinc-700/50 group-hover:to-zinc-700/50`;
 export const claseFilaTabla = 'group hover:bg-zinc-700/50';
 
 // One heading a text of `encabezados`; `children` are the body rows; `refCuerpo` gets the body.
-// With `anchos` (one CSS width a column) the columns keep those widths whatever rows are drawn,
-// so a windowed list's rows keep their heights as it scrolls.
-export function Tabla({ encabezados, children, refCuerpo, anchos }) {
+// `anchos`: one width class a column, empty for those that share what is left.
+export function Tabla({ encabezados, anchos, holgada = '', children, refCuerpo }) {
   const ultimo = encabezados.length - 1;
-  const fija = Array.isArray(anchos);
   return (
-    <div className="overflow-x-auto">
-      <table
-        className={`divide-y divide-zinc-700 ${fija ? 'w-full table-fixed' : 'min-w-full'}`}
-        style={fija ? { minWidth: `calc(${anchos.join(' + ')})` } : undefined}
-      >
-        {fija && (
-          <colgroup>
-            {anchos.map((w, i) => (
-              <col key={i} style={{ width: w }} />
-            ))}
-          </colgroup>
-        )}
+    <div className="@container overflow-x-auto">
+      <table className={`w-full table-fixed divide-y divide-zinc-700 ${holgada}`}>
+        <colgroup>
+          {encabezados.map((h, i) => (
+            <col key={h} className={anchos[i] || undefined} />
+          ))}
+        </colgroup>
         <thead>
           <tr>
             {encabezados.map((h, i) => (

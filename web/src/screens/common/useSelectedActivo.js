@@ -10,12 +10,17 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
   const [amenazas, setAmenazas] = useState([]);
   const [selectedAmenaza, setSelectedAmenaza] = useState(null);
   const [carouselIndex, setCarouselIndex] = useState(0);
+  // Whose assets and which asset's threats the lists hold (a failed load counts as arrived): until
+  // they match the user and the selection, the lists are loading, not empty.
+  const [activosDe, setActivosDe] = useState(null);
+  const [amenazasDe, setAmenazasDe] = useState(null);
   const preparar = useRef(prepararAmenaza);
   const userId = user ? user.id : null;
 
   useEffect(() => {
     if (userId === null) {
       setActivos([]);
+      setActivosDe(null);
       setSelectedActivo(null);
       return undefined;
     }
@@ -25,9 +30,13 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
         if (!vigente) return;
         const numerados = (lista ?? []).map(conIdNumerico);
         setActivos(numerados);
+        setActivosDe(userId);
         if (numerados.length > 0) setSelectedActivo((actual) => actual ?? numerados[0].id);
       })
-      .catch((err) => console.error('Error cargando activos:', err));
+      .catch((err) => {
+        console.error('Error cargando activos:', err);
+        if (vigente) setActivosDe(userId);
+      });
     return () => {
       vigente = false;
     };
@@ -36,6 +45,7 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
   useEffect(() => {
     if (selectedActivo === null) {
       setAmenazas([]);
+      setAmenazasDe(null);
       setSelectedAmenaza(null);
       return undefined;
     }
@@ -47,12 +57,14 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
       .then((lista) => {
         if (!vigente) return;
         setAmenazas((lista ?? []).map((t) => preparar.current(t)));
+        setAmenazasDe(selectedActivo);
         setSelectedAmenaza(null);
       })
       .catch((err) => {
         console.error('Error cargando amenazas:', err);
         if (!vigente) return;
         setAmenazas([]);
+        setAmenazasDe(selectedActivo);
         setSelectedAmenaza(null);
       });
     return () => {
@@ -86,5 +98,7 @@ export function useActivoSeleccionado(user, prepararAmenaza = conIdNumerico) {
     setCarouselIndex,
     nextPage,
     prevPage,
+    cargandoActivos: userId !== null && activosDe !== userId,
+    cargandoAmenazas: selectedActivo !== null && amenazasDe !== selectedActivo,
   };
 }

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { X } from 'lucide-react';
 import {
   actualizarEstadoControl,
@@ -10,6 +10,14 @@ import {
 } from '../../lib/commands.js';
 import CustomControlForm from './CustomControlForm.jsx';
 import { controlesDisponibles, estadosControl, nivelesControl } from './logic.js';
+
+// The box that scrolls the panel: the nearest ancestor that scrolls vertically.
+function desplazable(el) {
+  for (let a = el?.parentElement; a; a = a.parentElement) {
+    if (/auto|scroll/.test(getComputedStyle(a).overflowY)) return a;
+  }
+  return null;
+}
 
 const valoresVacios = (amenaza) => ({
   name: '',
@@ -23,11 +31,17 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   const [disponibles, setDisponibles] = useState([]);
   const [aplicados, setAplicados] = useState([]);
   const [cargando, setCargando] = useState(false);
+  // The threat whose lists the panel holds: none has arrived for another one, so it shows loading.
+  const [listasDe, setListasDe] = useState(null);
   const [formAbierto, setFormAbierto] = useState(false);
   const [valores, setValores] = useState(() => valoresVacios(amenaza));
   const peticion = useRef(0);
   // While the lists reload the panel keeps the height it had, so the page under the user stays put.
   const caja = useRef(null);
+  const cabecera = useRef(null);
+  // Where the page was scrolled when the reload began. WebKitGTK scrolls it up when the lists come
+  // back in place of the loading line, so it is put back before that is painted.
+  const lugar = useRef(null);
   const [altoRetenido, setAltoRetenido] = useState(0);
   // Replies come after the selection may have moved on: reload the threat on show.
   const amenazaActual = useRef(amenaza);
@@ -35,7 +49,16 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
 
   const cargar = useCallback(async (t) => {
     const n = ++peticion.current;
-    setAltoRetenido(caja.current ? caja.current.offsetHeight : 0);
+    // The control that holds the focus goes away with the lists: the panel holds the focus
+    // meanwhile, so Tab goes on from it and not from the page's start.
+    const panel = caja.current;
+    const foco = document.activeElement;
+    if (panel && foco !== panel && panel.contains(foco) && !cabecera.current?.contains(foco)) {
+      panel.focus({ preventScroll: true });
+    }
+    setAltoRetenido(panel ? panel.offsetHeight : 0);
+    const sc = desplazable(panel);
+    lugar.current = sc ? { sc, top: sc.scrollTop } : null;
     setCargando(true);
     const threatId = Number(t.id);
     const [sugeridos, deLaAmenaza] = await Promise.allSettled([
@@ -53,6 +76,7 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
       setAplicados(ap);
       setDisponibles(controlesDisponibles(sugeridos.value, ap));
     }
+    setListasDe(t.id);
     setCargando(false);
   }, []);
 
@@ -74,6 +98,14 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   }
 
   const titulo = 'Controles para la amenaza: ' + (amenaza.name ?? '');
+  const mostrarCargando = cargando || listasDe !== amenaza.id;
+
+  useLayoutEffect(() => {
+    if (mostrarCargando || !lugar.current) return;
+    const { sc, top } = lugar.current;
+    lugar.current = null;
+    if (Math.abs(sc.scrollTop - top) > 1) sc.scrollTop = top;
+  }, [mostrarCargando]);
 
   function aplicar(control) {
     if (!amenaza || !activo) return;
@@ -112,16 +144,18 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   return (
     <div
       ref={caja}
-      style={cargando && altoRetenido ? { minHeight: `${altoRetenido}px` } : undefined}
-      className="@container rounded-lg bg-[#1F2937] p-6 text-white shadow"
+      tabIndex={-1}
+      style={mostrarCargando && altoRetenido ? { minHeight: `${altoRetenido}px` } : undefined}
+      className="@container rounded-lg bg-[#1F2937] p-6 text-white shadow outline-none"
     >
-      {/* In a narrow panel the select goes under its label, so the heading keeps room for two
-          lines; a name too long even for that is cut, whole on hover. */}
-      <div className="mb-4 flex items-start justify-between gap-2 @xl:items-center">
-        <h3 className="line-clamp-2 min-w-0 text-base font-semibold @xl:text-lg" title={titulo}>
+      {/* The threat's name is shown whole. The level stands at its right while that leaves the
+          heading 18rem; in a narrower panel it goes under the heading, which then has the whole
+          width. A narrow panel also puts the select under its label. */}
+      <div ref={cabecera} className="mb-4 flex flex-wrap items-start justify-between gap-2 @xl:items-center">
+        <h3 className="min-w-[min(100%,18rem)] flex-1 text-base font-semibold wrap-anywhere @xl:text-lg">
           <span className="text-blue-400">🛡️</span> {titulo}
         </h3>
-        <label className="flex shrink-0 flex-col items-end gap-1 text-sm text-gray-300 @xl:flex-row @xl:items-center @xl:gap-2">
+        <label className="ml-auto flex shrink-0 flex-col items-end gap-1 text-sm text-gray-300 @xl:flex-row @xl:items-center @xl:gap-2">
           <span className="whitespace-nowrap">Nivel de control%</span>
           <select
             value={nivel}
@@ -137,7 +171,7 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
         </label>
       </div>
 
-      {cargando ? (
+      {mostrarCargando ? (
         <p className="text-gray-400">Cargando controles...</p>
       ) : (
         <div className="space-y-6">
