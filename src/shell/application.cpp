@@ -28,12 +28,8 @@ bool prepare_drawing(const std::string& identifier, bool automation) {
   // cost the web view a failed lookup for every size and weight before sans-serif; named, they
   // are the same fonts at once. Without the file the page looks the same, only later.
   platform::use_font_aliases(fs::path(g_get_user_cache_dir()) / identifier / "font-names.conf");
-  // Without a GPU, compositing runs on a software rasterizer and hands its frames over through
-  // extra buffers: painting directly gives the same page sooner and with less memory. Under
-  // automation the default stays, as WebDriver's screenshots wait for a composited frame.
-  if (automation || platform::has_gpu_render_node()) return false;
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-  return true;
+  // Under automation the default stays, as WebDriver's screenshots wait for a composited frame.
+  return !automation && platform::settle_direct_painting();
 }
 
 gboolean on_start(gpointer data) {
