@@ -1,7 +1,9 @@
-import { defineConfig } from 'vite';
+import { fileURLToPath } from 'node:url';
+import { build as viteBuild, defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { asciiScript } from '../tools/page-build/ascii-script.js';
+import { deferPackages } from '../tools/page-build/defer-packages.js';
 import { startupMarks } from '../tools/page-build/startup-marks.js';
 
 // bench/startup_trace.sh builds a copy of the page whose modules note when they start to run.
@@ -12,6 +14,12 @@ export default defineConfig({
   plugins: [
     react(),
     tailwindcss(),
+    // Only the exports use these: their code waits in the script until the first export.
+    deferPackages({
+      packages: { xlsx: ['utils', 'write'], 'file-saver': ['saveAs'] },
+      build: viteBuild,
+      root: fileURLToPath(new URL('.', import.meta.url)),
+    }),
     // The web view scans an all-ASCII script as 8-bit text, half the bytes of a 16-bit one.
     asciiScript(),
     ...(marks ? [startupMarks()] : []),
