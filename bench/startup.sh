@@ -17,9 +17,10 @@
 # usage: bench/startup.sh [ROUNDS]    (default 7; BUILD_DIR defaults to build-bench)
 #
 # STARTUP_BEFORE=DIR compares with an earlier build in the same rounds: DIR holds that build's
-# `corvantis` and its page build folder `dist/`, and may hold its `corvantis-startup-probe`. Both
+# page build folder `dist/`, and may hold its `corvantis` and `corvantis-startup-probe`. Both
 # probes then serve their page from a folder (the probe's PAGE_DIR, equal cost for both); without
-# an earlier probe only the pages differ. Both programs run as built.
+# an earlier probe only the pages differ. Both programs run as built; without an earlier
+# `corvantis` only the probes are compared.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-7}
@@ -84,7 +85,9 @@ for round in $(seq 1 "$rounds"); do
   printf 'round %d  floor %s  alike %s  probe %s  program %s' "$round" "$f" "$a" "$p" "$r" >&2
   if [ -n "$before" ]; then
     pb=$(HOME=$home XDG_DATA_HOME=$tmp/probe-before-data timed_ready "$before_probe" "$before/dist")
-    rb=$(HOME=$home XDG_DATA_HOME=$tmp/program-before-data timed_program "$before/corvantis")
+    rb="- -"
+    [ ! -x "$before/corvantis" ] ||
+      rb=$(HOME=$home XDG_DATA_HOME=$tmp/program-before-data timed_program "$before/corvantis")
     printf '  probe-before %s  program-before %s' "$pb" "$rb" >&2
   fi
   echo >&2
