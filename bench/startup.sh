@@ -75,14 +75,17 @@ before_probe=$build/bench/corvantis-startup-probe
 [ -z "$before" ] || [ ! -x "$before/corvantis-startup-probe" ] || before_probe=$before/corvantis-startup-probe
 page=() # the probe's page: embedded, or the build's page folder when comparing
 [ -z "$before" ] || page=("$build/web/dist")
-floor_rows=() alike_rows=() probe_rows=() program_rows=() probe_before_rows=() program_before_rows=()
+loads=() floor_rows=() alike_rows=() probe_rows=() program_rows=()
+probe_before_rows=() program_before_rows=()
 for round in $(seq 1 "$rounds"); do
+  load=$(cut -d' ' -f1 /proc/loadavg)
   f=$(timed_ready "$build/bench/corvantis-startup-floor" "$tmp/floor-data")
   a=$(timed_ready "$build/bench/corvantis-startup-floor" --drawn-alike "$tmp/alike-data")
   p=$(HOME=$home XDG_DATA_HOME=$tmp/probe-data timed_ready "$build/bench/corvantis-startup-probe" \
     ${page[@]+"${page[@]}"})
   r=$(HOME=$home XDG_DATA_HOME=$tmp/program-data timed_program "$build/corvantis")
-  printf 'round %d  floor %s  alike %s  probe %s  program %s' "$round" "$f" "$a" "$p" "$r" >&2
+  printf 'round %d  load %s  floor %s  alike %s  probe %s  program %s' "$round" "$load" "$f" "$a" \
+    "$p" "$r" >&2
   if [ -n "$before" ]; then
     pb=$(HOME=$home XDG_DATA_HOME=$tmp/probe-before-data timed_ready "$before_probe" "$before/dist")
     rb="- -"
@@ -91,6 +94,7 @@ for round in $(seq 1 "$rounds"); do
     printf '  probe-before %s  program-before %s' "$pb" "$rb" >&2
   fi
   echo >&2
+  loads+=("$load")
   if [ "$round" -eq 1 ]; then
     first=("$f" "$a" "$p" "$r")
   else
@@ -156,3 +160,6 @@ for floor in alike floor; do
 done
 ratios "floor" alike_rows floor_rows "" alike
 uptime
+# The load average each round began with: a busy machine stretches the program's start more than
+# the floor's, so read the ratios beside it.
+printf '%s\n' "${loads[@]}" | sort -n | awk '{v[NR]=$1} END {if (NR) printf "load average at the rounds: %s to %s, median %s\n", v[1], v[NR], v[int((NR+1)/2)]}'
