@@ -19,10 +19,11 @@ export default defineConfig({
   plugins: [
     react(),
     tailwindcss(),
-    // Only the exports use these: their code waits in the script until the first export. Against
-    // a page built without this, by the answer the web process has used ~30 ms less CPU (10-50 ms
-    // over four interleaved runs of 16-21 rounds, load average 4-14) and peaked ~3.5 MiB lower
-    // (1-3.6 MiB); the answer came 7-80 ms sooner, the more so the busier the machine.
+    // Only the exports use these: their code waits in the script until the first export. Beside a
+    // page built without this (the same probe, 15-20 rounds, order turned each round, load average
+    // 3-14), by the answer the web process peaked 3.6-4.1 MiB lower and the web and network
+    // processes used ~30-35 ms less CPU; a page against its own copy differed by up to 2.5 MiB and
+    // 10 ms. The time to the answer did not stand out of that machine's noise.
     ...(without.has('deferred')
       ? []
       : [
@@ -34,8 +35,8 @@ export default defineConfig({
           }),
         ]),
     // The web view holds a script with a character beyond Latin-1 as 16-bit text, twice the bytes.
-    // With the deferred packages, measured as above: the web process peaks ~1.4 MiB lower (without
-    // them, whose code holds such characters, ~3 MiB); no change in time or CPU.
+    // Measured as above: with the deferred packages the web process peaked ~1.4 MiB lower, within
+    // that noise (without them, whose code holds such characters, ~3 MiB); time and CPU the same.
     ...(without.has('ascii') ? [] : [asciiScript()]),
     ...(marks ? [startupMarks()] : []),
   ],
