@@ -77,22 +77,33 @@ page=() # the probe's page: embedded, or the build's page folder when comparing
 [ -z "$before" ] || page=("$build/web/dist")
 loads=() floor_rows=() alike_rows=() probe_rows=() program_rows=()
 probe_before_rows=() program_before_rows=()
-for round in $(seq 1 "$rounds"); do
-  load=$(cut -d' ' -f1 /proc/loadavg)
-  f=$(timed_ready "$build/bench/corvantis-startup-floor" "$tmp/floor-data")
+# The steps of one round; each round starts one step later, so that no build always runs right
+# after another (a start just after another is slowed by what that one left behind).
+step_floor() { f=$(timed_ready "$build/bench/corvantis-startup-floor" "$tmp/floor-data"); }
+step_alike() {
   a=$(timed_ready "$build/bench/corvantis-startup-floor" --drawn-alike "$tmp/alike-data")
+}
+step_this() {
   p=$(HOME=$home XDG_DATA_HOME=$tmp/probe-data timed_ready "$build/bench/corvantis-startup-probe" \
     ${page[@]+"${page[@]}"})
   r=$(HOME=$home XDG_DATA_HOME=$tmp/program-data timed_program "$build/corvantis")
+}
+step_before() {
+  pb=$(HOME=$home XDG_DATA_HOME=$tmp/probe-before-data timed_ready "$before_probe" "$before/dist")
+  rb="- -"
+  [ ! -x "$before/corvantis" ] ||
+    rb=$(HOME=$home XDG_DATA_HOME=$tmp/program-before-data timed_program "$before/corvantis")
+}
+steps=(step_floor step_alike step_this)
+[ -z "$before" ] || steps+=(step_before)
+for round in $(seq 1 "$rounds"); do
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  for i in "${!steps[@]}"; do
+    "${steps[$(((i + round) % ${#steps[@]}))]}"
+  done
   printf 'round %d  load %s  floor %s  alike %s  probe %s  program %s' "$round" "$load" "$f" "$a" \
     "$p" "$r" >&2
-  if [ -n "$before" ]; then
-    pb=$(HOME=$home XDG_DATA_HOME=$tmp/probe-before-data timed_ready "$before_probe" "$before/dist")
-    rb="- -"
-    [ ! -x "$before/corvantis" ] ||
-      rb=$(HOME=$home XDG_DATA_HOME=$tmp/program-before-data timed_program "$before/corvantis")
-    printf '  probe-before %s  program-before %s' "$pb" "$rb" >&2
-  fi
+  [ -z "$before" ] || printf '  probe-before %s  program-before %s' "$pb" "$rb" >&2
   echo >&2
   loads+=("$load")
   if [ "$round" -eq 1 ]; then
