@@ -117,7 +117,7 @@ done
 median() { sort -n | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "-"}'; }
 column_median() { # ROWS... -> median of field $1
   local field=$1; shift
-  printf '%s\n' "$@" | awk -v f="$field" '{print $f}' | grep -v '^-$' | median
+  printf '%s\n' "$@" | awk -v f="$field" '$f != "-" {print $f}' | median
 }
 
 row_format='  %-14s %5s ms  UI %6s KiB  web %6s KiB  web+network %6s KiB  CPU %4s ms  web CPU 1 s after %4s ms%s\n'
