@@ -21,7 +21,7 @@ export default defineConfig({
     tailwindcss(),
     // Only the exports use these: their code waits in the script until the first export. Beside a
     // page built without this (the same probe, 15-20 rounds, order turned each round, load average
-    // 3-14), by the answer the web process peaked 3.6-4.1 MiB lower and the web and network
+    // 3-14), by the answer the web process peaked 3.2-4.1 MiB lower and the web and network
     // processes used ~30-35 ms less CPU; a page against its own copy differed by up to 2.5 MiB and
     // 10 ms. The time to the answer did not stand out of that machine's noise.
     ...(without.has('deferred')
