@@ -2,7 +2,10 @@
 // page makes one script-message round trip and one local-storage write. bench/startup.sh starts it
 // beside the program; it prints the same "ready" line as the program's start-up probe and ends.
 //
-// usage: corvantis-startup-floor DATA_DIR
+// usage: corvantis-startup-floor [--drawn-alike] DATA_DIR
+//   --drawn-alike  draw as the program draws on this machine (it paints without GPU compositing
+//                  where there is no GPU render node, platform::settle_direct_painting); without
+//                  it the web view keeps WebKit's default drawing
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -10,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "platform/drawing.h"
 #include "startup_report.h"
 
 namespace {
@@ -38,9 +43,8 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer) {
   gchar* text = jsc_value_to_string(value);
-  const bool done = g_strcmp0(text, "done") == 0;
+  if (g_strcmp0(text, "done") == 0) corvantis::bench::report_ready_then_exit();
   g_free(text);
-  if (done) corvantis::bench::report_ready_and_exit();
   JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), "pong");
   webkit_script_message_reply_return_value(reply, answer);
   g_object_unref(answer);
@@ -50,12 +54,15 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: corvantis-startup-floor DATA_DIR\n");
+  const bool drawn_alike = argc == 3 && std::string_view(argv[1]) == "--drawn-alike";
+  if (argc != 2 && !drawn_alike) {
+    std::fprintf(stderr, "usage: corvantis-startup-floor [--drawn-alike] DATA_DIR\n");
     return 2;
   }
+  // Settled before GTK and the web process start, as the program does.
+  const bool direct = drawn_alike && corvantis::platform::settle_direct_painting();
   gtk_init(nullptr, nullptr);
-  const std::string data = argv[1];
+  const std::string data = argv[argc - 1];
   const std::string cache = data + "/cache";
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
@@ -73,9 +80,16 @@ int main(int argc, char** argv) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Suelo");
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "user-content-manager", content, nullptr));
+  WebKitSettings* settings = webkit_settings_new();
+  if (direct) {
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                              content, "settings", settings, nullptr));
   g_object_unref(content);
+  g_object_unref(settings);
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "floor://app/index.html");

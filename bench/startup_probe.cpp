@@ -182,7 +182,8 @@ std::optional<shell::CommandReply> dispatch(const shell::StateRegistry& registry
           g_main_ns, children.cpu_ms, children.peak_kib,
           args->value("trace", nlohmann::json::object()).dump().c_str());
     }
-    bench::report_ready_and_exit();
+    bench::report_ready_then_exit();
+    return shell::CommandReply::resolve("null");
   }
   return commands::dispatch_command(registry, command);
 }

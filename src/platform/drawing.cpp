@@ -166,6 +166,14 @@ bool has_gpu_render_node(const fs::path& device_dir) {
   return false;
 }
 
+bool settle_direct_painting(const fs::path& device_dir) {
+  // Without a GPU, compositing runs on a software rasterizer and hands its frames over through
+  // extra buffers: painting directly gives the same page sooner and with less memory.
+  if (has_gpu_render_node(device_dir)) return false;
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  return true;
+}
+
 std::string font_alias_config(std::string_view system_config) {
   // The names come before the system's rules, which then choose the fonts of the generic
   // families they stand for.

@@ -17,6 +17,13 @@ namespace corvantis::platform {
 // folder that cannot be read counts as holding none.
 bool has_gpu_render_node(const std::filesystem::path& device_dir = "/dev/dri");
 
+// Whether web views are to paint directly rather than composite through the GPU: true where
+// `device_dir` holds no GPU render node. When true it has also turned WebKit's DMA-BUF renderer
+// off for the web processes started from here on (unless the environment already says); the
+// caller gives its views the hardware-acceleration policy "never". Call before GTK and any web
+// process start. The program and the start-up benchmark's floor both draw by this answer.
+bool settle_direct_painting(const std::filesystem::path& device_dir = "/dev/dri");
+
 // The text of a fontconfig file that gives the CSS system-font families (system-ui,
 // ui-sans-serif, ui-serif, ui-monospace), which fontconfig does not know, the system's own
 // sans-serif, serif and monospace fonts, then includes `system_config`, the configuration

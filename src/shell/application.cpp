@@ -1,7 +1,6 @@
 // The GTK 3 + WebKitGTK 4.1 shell application: start-up, the web context, the bridge's routing of
 // page commands, and the event loop.
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -24,9 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kNoFontNamesText =
-    "Aviso: la ventana dibuja su texto sin los nombres de fuentes del programa: ";
-
 // The program's own cache folder; nothing when the user's cannot be resolved.
 std::optional<fs::path> cache_dir(const std::string& identifier) {
   auto base = platform::user_cache_dir();
@@ -39,18 +35,11 @@ std::optional<fs::path> cache_dir(const std::string& identifier) {
 bool prepare_drawing(const std::string& identifier, bool automation) {
   // The page's stylesheet names the CSS system fonts first. Unknown to fontconfig, each would
   // cost the web view a failed lookup for every size and weight before sans-serif; named, they
-  // are the same fonts at once. Without the file the page looks the same, only later.
-  if (auto cache = cache_dir(identifier)) {
-    if (auto error = platform::use_font_aliases(*cache)) {
-      std::fprintf(stderr, "%s%s\n", kNoFontNamesText, error->message.c_str());
-    }
-  }
-  // Without a GPU, compositing runs on a software rasterizer and hands its frames over through
-  // extra buffers: painting directly gives the same page sooner and with less memory. Under
-  // automation the default stays, as WebDriver's screenshots wait for a composited frame.
-  if (automation || platform::has_gpu_render_node()) return false;
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-  return true;
+  // are the same fonts at once. Without the file (its folder unusable) the page looks the same,
+  // only later, so a failure here is not the user's to hear of.
+  if (auto cache = cache_dir(identifier)) (void)platform::use_font_aliases(*cache);
+  // Under automation the default stays, as WebDriver's screenshots wait for a composited frame.
+  return !automation && platform::settle_direct_painting();
 }
 
 gboolean on_start(gpointer data) {

@@ -18,26 +18,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test starts without FONTCONFIG_FILE and leaves it as it found it.
+// Each test starts without the variables the drawing sets and leaves them as it found them.
 class Drawing : public TempDir {
  protected:
+  static constexpr const char* kVariables[] = {"FONTCONFIG_FILE", "WEBKIT_DISABLE_DMABUF_RENDERER"};
   void SetUp() override {
     TempDir::SetUp();
-    if (const char* set = std::getenv("FONTCONFIG_FILE")) saved_ = set;
-    unsetenv("FONTCONFIG_FILE");
+    for (const char* name : kVariables) {
+      const char* set = std::getenv(name);
+      saved_.emplace_back(set ? std::optional<std::string>(set) : std::nullopt);
+      unsetenv(name);
+    }
   }
   void TearDown() override {
-    if (saved_)
-      setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
-    else
-      unsetenv("FONTCONFIG_FILE");
+    for (std::size_t i = 0; i < std::size(kVariables); ++i) {
+      if (saved_[i])
+        setenv(kVariables[i], saved_[i]->c_str(), 1);
+      else
+        unsetenv(kVariables[i]);
+    }
     TempDir::TearDown();
   }
   static std::string text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::optional<std::string> saved_;
+  std::vector<std::optional<std::string>> saved_;
 };
 
 TEST_F(Drawing, RenderNodeIsFoundByItsName) {
@@ -59,6 +65,38 @@ TEST_F(Drawing, RenderNodeIsFoundByItsName) {
     EXPECT_EQ(has_gpu_render_node(dir), c.expected) << c.entries.size() << " entries";
   }
   EXPECT_FALSE(has_gpu_render_node(root_ / "missing"));
+}
+
+// Without a render node the views paint directly and the web processes get no DMA-BUF renderer,
+// unless the environment already chose; with one, WebKit's default stays untouched.
+TEST_F(Drawing, DirectPaintingOnlyWithoutRenderNode) {
+  struct Case {
+    const char* node;  // entry in the device folder, or nullptr
+    const char* set;   // WEBKIT_DISABLE_DMABUF_RENDERER before the call, or nullptr
+    bool direct;
+    const char* after;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, true, "1"},
+      {nullptr, "0", true, "0"},
+      {"renderD128", nullptr, false, nullptr},
+      {"renderD128", "0", false, "0"},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = root_ / "dri";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (c.node) std::ofstream(dir / c.node).put('\0');
+    if (c.set)
+      setenv("WEBKIT_DISABLE_DMABUF_RENDERER", c.set, 1);
+    else
+      unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+    EXPECT_EQ(settle_direct_painting(dir), c.direct) << (c.node ? c.node : "no node");
+    const char* after = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+    EXPECT_EQ(after ? std::optional<std::string>(after) : std::nullopt,
+              c.after ? std::optional<std::string>(c.after) : std::nullopt)
+        << (c.node ? c.node : "no node") << ", set " << (c.set ? c.set : "none");
+  }
 }
 
 // With the file, fontconfig treats each CSS system-font name exactly as the generic family it
