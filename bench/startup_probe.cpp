@@ -129,12 +129,11 @@ std::span<const unsigned char> keep_compressed(std::string_view bytes) {
   return *kept.back();
 }
 
-// A page build folder as a table: every file under its request path, the scripts' hashes and
-// those of the scripts they insert.
+// A page build folder as a table: every file under its request path, the scripts' hashes.
 shell::AssetTable folder_table(const std::filesystem::path& dir) {
-  static std::vector<std::string> paths, hashes, inserted;
+  static std::vector<std::string> paths, hashes;
   static std::vector<shell::EmbeddedFile> files;
-  static std::vector<std::string_view> hash_views, inserted_views;
+  static std::vector<std::string_view> hash_views;
   std::vector<std::pair<std::string, std::string>> read;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
     if (!entry.is_regular_file()) continue;
@@ -146,14 +145,10 @@ shell::AssetTable folder_table(const std::filesystem::path& dir) {
   for (const auto& [path, bytes] : read) {
     paths.push_back(path);
     files.push_back({paths.back(), keep_compressed(bytes)});
-    if (path.ends_with(".js")) {
-      hashes.push_back(shell::script_hash(bytes));
-      for (auto& hash : shell::inserted_script_hashes(bytes)) inserted.push_back(std::move(hash));
-    }
+    if (path.ends_with(".js")) hashes.push_back(shell::script_hash(bytes));
   }
   for (const auto& hash : hashes) hash_views.push_back(hash);
-  for (const auto& hash : inserted) inserted_views.push_back(hash);
-  return shell::AssetTable{files, hash_views, inserted_views};
+  return shell::AssetTable{files, hash_views};
 }
 
 // The given table with the start page replaced by the same page plus the probe script.
@@ -168,7 +163,7 @@ const shell::AssetTable& probe_table(const shell::AssetTable& real) {
   for (const auto& file : real.files) {
     files.push_back(file.path == "/index.html" ? shell::EmbeddedFile{file.path, index} : file);
   }
-  table = shell::AssetTable{files, real.page_hashes, real.inserted_hashes};
+  table = shell::AssetTable{files, real.page_hashes};
   return table;
 }
 
@@ -225,7 +220,7 @@ int main(int argc, char** argv) {
   if (!context) return 101;
   context->assets = shell::AssetSource(probe_table(served));
   // The page's policy lets the added script run, by its hash, beside the bundle's stored one.
-  auto hashes = context->assets.policy_hashes("/index.html");
+  auto hashes = context->assets.csp_hashes("/index.html");
   hashes.push_back(shell::script_hash(page_script_body()));
   context->config.security.csp = shell::content_security_policy(hashes);
 

@@ -111,10 +111,10 @@ std::optional<shell::AppContext> build_app_context() {
   auto access = build_access_control();
   if (!access) return std::nullopt;
 
-  // The page's documents carry a policy built from the stored script hashes, so that no script,
+  // The page's documents carry a policy built from the stored script hash, so that no script,
   // image or frame from elsewhere reaches the page or its bridge.
   shell::AssetSource assets(shell::embedded_asset_table());
-  config.security.csp = shell::content_security_policy(assets.policy_hashes("/index.html"));
+  config.security.csp = shell::content_security_policy(assets.csp_hashes("/index.html"));
 
   shell::Icon icon{kDefaultIconRgba, kIconSize, kIconSize};
   return shell::AppContext{std::move(config),  std::move(package), icon,

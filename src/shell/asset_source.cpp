@@ -72,12 +72,6 @@ std::vector<std::string> AssetSource::csp_hashes(std::string_view) const {
   return {table_->page_hashes.begin(), table_->page_hashes.end()};
 }
 
-std::vector<std::string> AssetSource::policy_hashes(std::string_view path) const {
-  auto hashes = csp_hashes(path);
-  hashes.insert(hashes.end(), table_->inserted_hashes.begin(), table_->inserted_hashes.end());
-  return hashes;
-}
-
 std::string content_security_policy(const std::vector<std::string>& script_hashes) {
   std::string scripts = "'self'";
   for (const auto& hash : script_hashes) scripts += " " + hash;
@@ -115,25 +109,6 @@ std::string_view content_type_for(std::string_view path) {
     if (ext == suffix) return type;
   }
   return "application/octet-stream";
-}
-
-std::vector<std::string> inserted_script_hashes(std::string_view bundle) {
-  static constexpr std::string_view kMarker = "corvantis-inserted-script '";
-  constexpr std::size_t kHashLength = 7 + 44;  // "sha256-" and the base64 of 32 bytes
-  const auto base64 = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/' || c == '=';
-  };
-  std::vector<std::string> hashes;
-  for (auto at = bundle.find(kMarker); at != std::string_view::npos;
-       at = bundle.find(kMarker, at + 1)) {
-    const auto hash = bundle.substr(at + kMarker.size(), kHashLength + 1);
-    if (hash.size() == kHashLength + 1 && hash.starts_with("sha256-") && hash.back() == '\'' &&
-        std::all_of(hash.begin() + 7, hash.end() - 1, base64)) {
-      hashes.push_back("'" + std::string(hash));
-    }
-  }
-  return hashes;
 }
 
 }  // namespace corvantis::shell

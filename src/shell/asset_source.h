@@ -21,9 +21,6 @@ struct EmbeddedFile {
 struct AssetTable {
   std::span<const EmbeddedFile> files;            // in table order
   std::span<const std::string_view> page_hashes;  // hashes that apply to every page
-  // Hashes of the scripts the bundle writes into its page itself (its deferred packages, kept as
-  // text until their first use), as the bundle's markers name them.
-  std::span<const std::string_view> inserted_hashes = {};
 };
 
 // The table that the build generated from the page (target corvantis_assets).
@@ -43,9 +40,6 @@ class AssetSource {
   std::span<const EmbeddedFile> list() const { return table_->files; }
   // Content-security hashes for the page at `path`: the every-page list (no per-page entries).
   std::vector<std::string> csp_hashes(std::string_view path) const;
-  // Every script the page at `path` may run by its hash: csp_hashes(path), then the scripts its
-  // bundle inserts. The page's policy is built from these.
-  std::vector<std::string> policy_hashes(std::string_view path) const;
 
  private:
   const AssetTable* table_;
@@ -61,11 +55,6 @@ std::string content_security_policy(const std::vector<std::string>& script_hashe
 // the build stores it for the page's bundle. A page that gets a script written into it (the
 // browser-test host's bridge) lists that script's hash beside the stored ones.
 std::string script_hash(std::string_view source);
-
-// The hashes a script bundle names for the scripts it inserts, in order of appearance: each marker
-// "corvantis-inserted-script 'sha256-<44 base64 characters>'" (the page build writes one beside
-// each deferred package's text). A marker whose hash is not of that form is skipped.
-std::vector<std::string> inserted_script_hashes(std::string_view bundle);
 
 // MIME type for a request path, by its extension ("application/octet-stream" when unknown).
 std::string_view content_type_for(std::string_view path);

@@ -25,14 +25,11 @@ TEST(AppContext, ConfigurationAndWindow) {
   EXPECT_FALSE(main.zoom_hotkeys_enabled || main.carried.incognito || main.always_on_top ||
                main.fullscreen || main.maximized || main.center);
   ASSERT_TRUE(config.security.csp.has_value());
-  // The bundle's own hash first, then those of the scripts it inserts (its deferred packages).
-  const auto hashes = context->assets.policy_hashes("/index.html");
-  ASSERT_EQ(context->assets.csp_hashes("/index.html").size(), 1u);
-  ASSERT_GE(hashes.size(), 1u);
-  EXPECT_EQ(hashes[0], context->assets.csp_hashes("/index.html")[0]);
+  const auto hashes = context->assets.csp_hashes("/index.html");
+  ASSERT_EQ(hashes.size(), 1u);
   EXPECT_EQ(*config.security.csp, shell::content_security_policy(hashes));
   EXPECT_TRUE(
-      config.security.csp->starts_with("default-src 'self'; script-src 'self' " + hashes[0]));
+      config.security.csp->starts_with("default-src 'self'; script-src 'self' " + hashes[0] + ";"));
   EXPECT_EQ(config.carried.build.dev_url.port, 5173);
   EXPECT_EQ(config.carried.plugins.dump(), R"({"fs":{"requireLiteralLeadingDot":false}})");
 }

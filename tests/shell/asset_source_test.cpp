@@ -137,39 +137,6 @@ TEST(AssetSource, ScriptHashIsTheDigestOfTheDecompressedBundle) {
   EXPECT_NE(hashes[0], of_stored[0]);
 }
 
-TEST(InsertedScriptHashes, EachWellFormedMarkerInOrder) {
-  const std::string a = "sha256-" + std::string(43, 'A') + "=";
-  const std::string b = "sha256-" + std::string(42, 'z') + "+/";
-  const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {"const x = 1;", {}},
-      {"/*! corvantis-inserted-script '" + a + "' */x/*! corvantis-inserted-script '" + b + "' */",
-       {"'" + a + "'", "'" + b + "'"}},
-      {"corvantis-inserted-script '" + a.substr(0, 50) + "'", {}},        // too short
-      {"corvantis-inserted-script '" + a + "A'", {}},                     // too long
-      {"corvantis-inserted-script 'sha384-" + a.substr(7) + "'", {}},     // another digest
-      {"corvantis-inserted-script '" + a.substr(0, 20) + "'; " + a, {}},  // quote inside
-      {"corvantis-inserted-script '" + a, {}},                            // cut off
-      {"corvantis-inserted-script " + a, {}},                             // no quotes
-  };
-  for (const auto& [bundle, expected] : cases) {
-    EXPECT_EQ(inserted_script_hashes(bundle), expected) << bundle;
-  }
-}
-
-TEST(AssetSource, PolicyHashesAreTheStoredOnesThenThoseTheBundleInserts) {
-  std::vector<std::string> expected = source().csp_hashes("/index.html");
-  for (const auto& file : source().list()) {
-    if (!file.path.starts_with("/assets/") || !file.path.ends_with(".js")) continue;
-    const auto bytes = *source().get(file.path);
-    const auto named = inserted_script_hashes(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    expected.insert(expected.end(), named.begin(), named.end());
-  }
-  EXPECT_EQ(source().policy_hashes("/index.html"), expected);
-  EXPECT_EQ(AssetSource(embed_fixture_table()).policy_hashes("/index.html"),
-            AssetSource(embed_fixture_table()).csp_hashes("/index.html"));
-}
-
 TEST(ContentSecurityPolicy, OwnOriginAndTheStoredHashesOnly) {
   const std::string hash = "'sha256-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA='";
   const std::string policy = content_security_policy({hash});

@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
 
   if (phase == "policy" || phase == "elsewhere") {
     context.config.security.csp =
-        corvantis::shell::content_security_policy(context.assets.policy_hashes("/index.html"));
+        corvantis::shell::content_security_policy(context.assets.csp_hashes("/index.html"));
   }
 
   // The reload and logout phases take the program's own builder (setup hook, session ends).

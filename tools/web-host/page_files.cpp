@@ -72,7 +72,7 @@ std::string inject_bridge(std::string_view html) {
 
 std::string page_policy() {
   static const shell::AssetSource source(shell::embedded_asset_table());
-  auto hashes = source.policy_hashes("/index.html");
+  auto hashes = source.csp_hashes("/index.html");
   // A script's hash covers the text between its tags.
   hashes.push_back(shell::script_hash(shell::bridge_script(shell::BridgeTransport::http)));
   return shell::content_security_policy(hashes);
