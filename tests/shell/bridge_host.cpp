@@ -1,7 +1,7 @@
 // Test program on the real shell: serves the bridge test page, answers its commands, and checks
 // the outcomes the page reports. Exit status 0 when every check passed.
 //
-// usage: bridge_host first|second|policy|logout|reload|elsewhere
+// usage: bridge_host first|confirms|second|policy|logout|reload|elsewhere
 
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -16,6 +16,8 @@
 #include "app/app_context.h"
 #include "app/application.h"
 #include "shell/shell.h"
+// Last: Xlib defines macros (Status) that clash with names of the headers above.
+#include <gdk/gdkx.h>
 
 namespace corvantis::shell {
 const AssetTable& bridge_test_asset_table();
@@ -86,6 +88,9 @@ void check(const json& r) {
               {"bridgeChannel", "undefined"},
               {"answer", refused}});
     }
+  } else if (phase == "confirms") {
+    // Only Return and "Aceptar" confirm; Escape, the close button and "Cancelar" decline.
+    expect(r, "confirms", {true, false, false, false, true});
   } else if (phase == "second") {
     expect(r, "stored", "42");
   } else if (phase == "policy") {
@@ -184,6 +189,27 @@ json label_of(GtkDialog* dialog, int response) {
   return button != nullptr ? json(gtk_button_get_label(GTK_BUTTON(button))) : json();
 }
 
+// Writes the shown dialog's X window and where its buttons are (their centres, in that window) to
+// the file BRIDGE_DIALOG_BUTTONS names, for the test to click them as a user would.
+void note_buttons(GtkWidget* dialog) {
+  const char* file = std::getenv("BRIDGE_DIALOG_BUTTONS");
+  GdkWindow* window = gtk_widget_get_window(dialog);
+  if (file == nullptr || window == nullptr || !gtk_widget_get_mapped(dialog)) return;
+  std::string lines = std::to_string(gdk_x11_window_get_xid(window)) + "\n";
+  for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL}) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+    if (button == nullptr) continue;
+    GtkAllocation a;
+    gtk_widget_get_allocation(button, &a);
+    if (a.width <= 1) return;  // not laid out yet
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(button, dialog, a.width / 2, a.height / 2, &x, &y);
+    lines += std::string(gtk_button_get_label(GTK_BUTTON(button))) + " " + std::to_string(x) +
+             " " + std::to_string(y) + "\n";
+  }
+  g_file_set_contents(file, lines.c_str(), -1, nullptr);
+}
+
 // Notes each message dialog once, as it is shown: its title, text, buttons and parent.
 gboolean note_dialogs(gpointer) {
   static std::vector<GtkWidget*> seen;
@@ -191,6 +217,7 @@ gboolean note_dialogs(gpointer) {
   for (GList* at = toplevels; at != nullptr; at = at->next) {
     auto* widget = GTK_WIDGET(at->data);
     if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget)) continue;
+    note_buttons(widget);
     if (std::find(seen.begin(), seen.end(), widget) != seen.end()) continue;
     seen.push_back(widget);
     gchar* text = nullptr;
@@ -211,7 +238,7 @@ gboolean note_dialogs(gpointer) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: bridge_host first|second|policy|logout|reload|elsewhere\n";
+    std::cerr << "usage: bridge_host first|confirms|second|policy|logout|reload|elsewhere\n";
     return 2;
   }
   phase = argv[1];
@@ -252,6 +279,6 @@ int main(int argc, char** argv) {
     std::cerr << error->message << "\n";
     return 1;
   }
-  if (phase == "first") g_timeout_add(50, note_dialogs, nullptr);
+  if (phase == "first" || phase == "confirms") g_timeout_add(50, note_dialogs, nullptr);
   std::get<std::unique_ptr<corvantis::shell::Application>>(built)->run();
 }
