@@ -2,6 +2,8 @@
 
 #include "commands/decode.h"
 
+#include <ostream>
+
 #include "fixture.h"
 #include "platform/platform.h"
 #include "shell/ipc.h"
@@ -16,6 +18,9 @@ struct DecodeCase {
   const char* args;  // JSON text
   const char* error;
 };
+
+// Named by the call, the same from build to build (not by the case's bytes).
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.command << " " << c.args; }
 
 class Decoding : public CommandTest, public ::testing::WithParamInterface<DecodeCase> {};
 
@@ -137,8 +142,8 @@ TEST_F(CommandTest, WideIntegersKeepTheirDigits) {
 // largest id reaches the body, one more is refused.
 TEST_F(CommandTest, IdBoundsFromMessageText) {
   const std::int32_t user = add_user("a@x.co");
-  ASSERT_TRUE(db::execute_statement(db(), "UPDATE users SET id = 2147483647 WHERE id = ?1", {user})
-                  .ok());
+  ASSERT_TRUE(
+      db::execute_statement(db(), "UPDATE users SET id = 2147483647 WHERE id = ?1", {user}).ok());
   log_in_as(2147483647);
   struct Case {
     const char* command;

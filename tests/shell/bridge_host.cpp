@@ -204,8 +204,8 @@ void note_buttons(GtkWidget* dialog) {
     if (a.width <= 1) return;  // not laid out yet
     int x = 0, y = 0;
     gtk_widget_translate_coordinates(button, dialog, a.width / 2, a.height / 2, &x, &y);
-    lines += std::string(gtk_button_get_label(GTK_BUTTON(button))) + " " + std::to_string(x) +
-             " " + std::to_string(y) + "\n";
+    lines += std::string(gtk_button_get_label(GTK_BUTTON(button))) + " " + std::to_string(x) + " " +
+             std::to_string(y) + "\n";
   }
   g_file_set_contents(file, lines.c_str(), -1, nullptr);
 }
