@@ -23,15 +23,14 @@ using nlohmann::json;
 
 // Settles how the web views draw; GTK and WebKit read both settings once, so this runs before GTK
 // starts and before any web process. Yields whether the views are to paint without compositing.
-bool prepare_drawing(const std::string& identifier, bool automation) {
+bool prepare_drawing(const std::string& identifier, bool composited) {
   // The page's stylesheet names the CSS system fonts first. Unknown to fontconfig, each would
   // cost the web view a failed lookup for every size and weight before sans-serif; named, they
   // are the same fonts at once. Without the file the page looks the same, only later.
   platform::use_font_aliases(fs::path(g_get_user_cache_dir()) / identifier / "font-names.conf");
   // Without a GPU, compositing runs on a software rasterizer and hands its frames over through
-  // extra buffers: painting directly gives the same page sooner and with less memory. Under
-  // automation the default stays, as WebDriver's screenshots wait for a composited frame.
-  if (automation || platform::has_gpu_render_node()) return false;
+  // extra buffers: painting directly gives the same page sooner and with less memory.
+  if (composited || platform::has_gpu_render_node()) return false;
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   return true;
 }
@@ -132,6 +131,11 @@ Builder& Builder::automation(bool allowed) {
   return *this;
 }
 
+Builder& Builder::composited(bool keep) {
+  composited_ = keep;
+  return *this;
+}
+
 std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext context) {
   for (const auto& window : context.config.windows) {
     if (window.label.empty()) return ShellError{"a window has an empty label"};
@@ -144,7 +148,7 @@ std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext
   if (!context.package.package_name.empty()) {
     g_set_prgname(std::string(context.package.package_name).c_str());
   }
-  const bool software_drawing = prepare_drawing(context.config.identifier, automation_);
+  const bool software_drawing = prepare_drawing(context.config.identifier, composited_);
   if (!gtk_init_check(nullptr, nullptr)) return ShellError{"cannot open the display"};
   auto impl = std::make_unique<Application::Impl>(std::move(context));
   impl->software_drawing = software_drawing;

@@ -3,6 +3,7 @@
 // case; the window is resized through WebDriver.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { plazo } from '../deadlines.mjs';
 import * as h from './harness.mjs';
 
 const tamanos = [
@@ -532,8 +533,9 @@ describe('the window at every size, column expanded and collapsed', () => {
            }
          });
          obs.observe(main, { childList: true, subtree: true, characterData: true });
-         setTimeout(() => { obs.disconnect(); listo({ antes, vistos, max: null }); }, 8000);
+         setTimeout(() => { obs.disconnect(); listo({ antes, vistos, max: null }); }, arguments[0]);
          ${hacer}`,
+          plazo(8000),
         );
       }
       if (r.antes < 100) fallos.push(`${accion}: the page was not scrolled down (${r.antes} px)`);
