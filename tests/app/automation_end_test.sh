@@ -23,7 +23,7 @@ listening_ports() { ss -Hltnp 2>/dev/null | awk -v p="pid=$1," 'index($0, p) { n
 window_shown() { xdotool search --onlyvisible --name '^Corvantis$' >/dev/null 2>&1; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
-driver_up() { curl -s "http://127.0.0.1:$port/status" >/dev/null; }
+driver_up() { curl -s -m 5 "http://127.0.0.1:$port/status" >/dev/null; }
 start_driver() {
   port=$(free_port)
   # A variable of the driver's own environment reaches the program too: it must not open it.
@@ -34,7 +34,7 @@ start_driver() {
 
 # Opens a session on the program; prints its id. The program is the driver's child.
 new_session() {
-  curl -s -X POST -H 'Content-Type: application/json' "http://127.0.0.1:$port/session" -d "{\"capabilities\":{\"alwaysMatch\":{\"webkitgtk:browserOptions\":{\"binary\":\"$program\",\"args\":[\"--automation\"]}}}}" |
+  curl -s -m "$(deadline 30)" -X POST -H 'Content-Type: application/json' "http://127.0.0.1:$port/session" -d "{\"capabilities\":{\"alwaysMatch\":{\"webkitgtk:browserOptions\":{\"binary\":\"$program\",\"args\":[\"--automation\"]}}}}" |
     python3 -c 'import json,sys; print(json.load(sys.stdin)["value"]["sessionId"])'
 }
 
@@ -49,7 +49,7 @@ for way in quit "driver killed"; do
   ports=$(listening_ports "$prog" | tr '\n' ' ')
   check "it listens only where the driver asked ($asked; listening: $ports)" '[ -n "$asked" ] && [ "$ports" = "$asked " ]'
   if [ "$way" = quit ]; then
-    curl -s -X DELETE "http://127.0.0.1:$port/session/$session" >/dev/null
+    curl -s -m "$(deadline 30)" -X DELETE "http://127.0.0.1:$port/session/$session" >/dev/null
     check "the program ends with its session" 'wait_for 20 "the program to end with its session" ended $prog'
     kill "$driver"; wait "$driver" 2>/dev/null
   else
