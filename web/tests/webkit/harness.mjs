@@ -252,6 +252,43 @@ export function invoke(d, command, args = {}) {
   return d.executeScript('return window.__CORVANTIS__.invoke(arguments[0], arguments[1])', command, args);
 }
 
+// Holds in the page the answers to `comando` (the bridge's answer events, taken before the page's
+// own listener sees them) until the function it resolves with is called: a state that lasts while
+// the command is in flight, such as a loading text, stays for the test to read.
+export async function retenerRespuestas(d, comando) {
+  await d.executeScript(
+    `const r = (window.__retencion = window.__retencion || { ids: new Set(), retenidas: [] });
+     r.comando = arguments[0];
+     r.activa = true;
+     if (!r.puesta) {
+       r.puesta = true;
+       window.addEventListener('corvantis:call', (ev) => {
+         const t = String(ev.detail);
+         const cut = t.indexOf(':');
+         try {
+           if (r.activa && JSON.parse(t.slice(cut + 1)).command === r.comando) r.ids.add(t.slice(0, cut));
+         } catch {
+           // not a command message
+         }
+       }, true);
+       window.addEventListener('corvantis:answer', (ev) => {
+         const t = String(ev.detail);
+         // Held only while the hold lasts; a later answer goes on at once.
+         if (!r.ids.delete(t.slice(0, t.indexOf(':'))) || !r.activa) return;
+         ev.stopImmediatePropagation();
+         r.retenidas.push(t);
+       }, true);
+     }`,
+    comando,
+  );
+  return () =>
+    d.executeScript(
+      `const r = window.__retencion;
+       r.activa = false;
+       for (const t of r.retenidas.splice(0)) window.dispatchEvent(new CustomEvent('corvantis:answer', { detail: t }));`,
+    );
+}
+
 // Chooses option `indice` of the first select matching `css`, as a change by the user would.
 export function elegir(d, css, indice) {
   return d.executeScript(
