@@ -4,6 +4,7 @@
 // usage: bridge_host first|confirms|second|policy|logout|reload|elsewhere
 
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -147,6 +148,32 @@ void check_page_loads() {
   }
 }
 
+// The file the page of this phase downloads, if any (the folder already holds a "prueba.txt").
+std::string expected_download() {
+  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (folder == nullptr) return {};
+  if (phase == "first") return std::string(folder) + "/prueba (1).txt";
+  if (phase == "policy") return std::string(folder) + "/politica.txt";
+  return {};
+}
+
+// Ends the host once the phase's download is on disk, or once a quiet machine's 30 s, scaled as
+// the tests' deadlines are (CORVANTIS_TEST_SLOWDOWN), have passed without it.
+gboolean end_once_downloaded(gpointer) {
+  static const gint64 give_up = [] {
+    const char* factor = std::getenv("CORVANTIS_TEST_SLOWDOWN");
+    const double scale = factor != nullptr && std::atof(factor) > 0 ? std::atof(factor) : 4;
+    return g_get_monotonic_time() + static_cast<gint64>(30 * scale * G_USEC_PER_SEC);
+  }();
+  const std::string file = expected_download();
+  GStatBuf st;
+  const bool written = file.empty() || (g_stat(file.c_str(), &st) == 0 && st.st_size > 0);
+  if (!written && g_get_monotonic_time() < give_up) return G_SOURCE_CONTINUE;
+  check_page_loads();
+  std::cout << (failures == 0 ? "PASS" : "FAILED") << std::endl;
+  std::_Exit(failures == 0 ? 0 : 1);
+}
+
 std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& registry,
                                      const corvantis::shell::PageCommand& command) {
   const auto& name = command.name;
@@ -165,15 +192,8 @@ std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& regi
   }
   if (name == "report") {
     check(std::get<json>(command.payload));
-    // Leave time for the page's download to be written before ending.
-    g_timeout_add(
-        1500,
-        [](gpointer) -> gboolean {
-          check_page_loads();
-          std::cout << (failures == 0 ? "PASS" : "FAILED") << std::endl;
-          std::_Exit(failures == 0 ? 0 : 1);
-        },
-        nullptr);
+    // The page's download of this phase is written before the end (the script reads it).
+    g_timeout_add(50, end_once_downloaded, nullptr);
     return CommandReply::resolve("null");
   }
   // The reload phase runs the program's own commands on a database of its own.
