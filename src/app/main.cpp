@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "app/app_context.h"
 #include "app/application.h"
 #include "app/setup.h"
 #include "commands/dispatch.h"
 #include "platform/allocator.h"
+#include "platform/process.h"
 #include "shell/shell.h"
 
 namespace corvantis::app {
@@ -59,9 +61,10 @@ void hold_standard_streams() {
 
 }  // namespace
 
-[[noreturn]] void run_application(bool automation) {
+[[noreturn]] void run_application(bool automation, bool composited) {
   auto builder = application_builder();
   builder.automation(automation);
+  builder.composited(composited);
 
   auto context = build_context_on_thread();
   if (!context) fatal_startup("the generated application context failed during its creation");
@@ -73,36 +76,65 @@ void hold_standard_streams() {
   std::get<std::unique_ptr<shell::Application>>(built)->run();
 }
 
-// Only the exact flag WebKitWebDriver passes turns automation on; every other argument is ignored.
-bool automation_requested(int argc, char** argv) {
+namespace {
+
+// Only the exact flags a driver passes count; every other argument is ignored.
+bool has_argument(int argc, char** argv, const char* flag) {
   for (int i = 1; i < argc; ++i) {
-    if (argv[i] != nullptr && std::strcmp(argv[i], "--automation") == 0) return true;
+    if (argv[i] != nullptr && std::strcmp(argv[i], flag) == 0) return true;
   }
   return false;
 }
 
-namespace {
-
 // WebKit opens a remote inspector (and so remote control of the page) on the address these name.
 // Only a WebDriver, which starts the program with --automation, may have one; anywhere else they
 // are dropped before any thread starts and before GTK and WebKit read the environment.
-constexpr const char* kRemoteControlVariables[] = {"WEBKIT_INSPECTOR_SERVER",
-                                                   "WEBKIT_INSPECTOR_HTTP_SERVER"};
+constexpr const char* kInspectorVariable = "WEBKIT_INSPECTOR_SERVER";
+constexpr const char* kInspectorHttpVariable = "WEBKIT_INSPECTOR_HTTP_SERVER";
+constexpr const char* kWebDriverProgram = "WebKitWebDriver";
 
 void refuse_remote_control() {
-  for (const char* name : kRemoteControlVariables) unsetenv(name);
+  unsetenv(kInspectorVariable);
+  unsetenv(kInspectorHttpVariable);
+}
+
+// WebKitWebDriver asks for its session on a loopback port of its choosing; an address of any
+// other form did not come from it.
+bool is_driver_address(const char* value) {
+  constexpr std::string_view kLoopback = "127.0.0.1:";
+  const std::string_view text = value != nullptr ? value : "";
+  if (!text.starts_with(kLoopback)) return false;
+  const auto port = text.substr(kLoopback.size());
+  return !port.empty() && port.size() <= 5 &&
+         port.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Automation is on only when the driver itself started the program with the flag, and then the
+// program listens only where the driver asked: started by hand, the flag counts for nothing.
+bool admit_automation(int argc, char** argv) {
+  const bool admitted = has_argument(argc, argv, "--automation") &&
+                        platform::parent_program_name() == kWebDriverProgram &&
+                        is_driver_address(std::getenv(kInspectorVariable));
+  if (admitted) {
+    unsetenv(kInspectorHttpVariable);
+  } else {
+    refuse_remote_control();
+  }
+  return admitted;
 }
 
 }  // namespace
 
 int program_entry(int argc, char** argv) {
-  const bool automation = automation_requested(argc, argv);
-  if (!automation) refuse_remote_control();
+  const bool automation = admit_automation(argc, argv);
+  // A driver may ask for the composited drawing of a machine with a GPU, to compare it with the
+  // one users get here.
+  const bool composited = automation && has_argument(argc, argv, "--compositing");
   platform::keep_reply_memory();
   // A console that went away must not end the program: such writes are dropped.
   std::signal(SIGPIPE, SIG_IGN);
   hold_standard_streams();
-  run_application(automation);
+  run_application(automation, composited);
 }
 
 }  // namespace corvantis::app

@@ -32,14 +32,13 @@ std::optional<fs::path> cache_dir(const std::string& identifier) {
 
 // Settles how the web views draw; GTK and WebKit read both settings once, so this runs before GTK
 // starts and before any web process. Yields whether the views are to paint without compositing.
-bool prepare_drawing(const std::string& identifier, bool automation) {
+bool prepare_drawing(const std::string& identifier, bool composited) {
   // The page's stylesheet names the CSS system fonts first. Unknown to fontconfig, each would
   // cost the web view a failed lookup for every size and weight before sans-serif; named, they
   // are the same fonts at once. Without the file (its folder unusable) the page looks the same,
   // only later, so a failure here is not the user's to hear of.
   if (auto cache = cache_dir(identifier)) (void)platform::use_font_aliases(*cache);
-  // Under automation the default stays, as WebDriver's screenshots wait for a composited frame.
-  return !automation && platform::settle_direct_painting();
+  return !composited && platform::settle_direct_painting();
 }
 
 gboolean on_start(gpointer data) {
@@ -137,6 +136,11 @@ Builder& Builder::automation(bool allowed) {
   return *this;
 }
 
+Builder& Builder::composited(bool keep) {
+  composited_ = keep;
+  return *this;
+}
+
 std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext context) {
   for (const auto& window : context.config.windows) {
     if (window.label.empty()) return ShellError{"a window has an empty label"};
@@ -150,7 +154,7 @@ std::variant<std::unique_ptr<Application>, ShellError> Builder::build(AppContext
     g_set_prgname(std::string(context.package.package_name).c_str());
   }
   platform::drop_relative_xdg_dirs();
-  const bool software_drawing = prepare_drawing(context.config.identifier, automation_);
+  const bool software_drawing = prepare_drawing(context.config.identifier, composited_);
   if (!gtk_init_check(nullptr, nullptr)) return ShellError{"cannot open the display"};
   auto impl = std::make_unique<Application::Impl>(std::move(context));
   impl->software_drawing = software_drawing;

@@ -36,6 +36,8 @@ class Builder {
   Builder& on_session_end(SessionEndHook hook);
   // Lets a WebDriver take over the window's web view (tests only); off unless asked for.
   Builder& automation(bool allowed);
+  // Keeps WebKit's GPU compositing even without a GPU (for a driver comparing the two drawings).
+  Builder& composited(bool keep);
   // Fails when the display cannot be opened or the configuration cannot be shown.
   std::variant<std::unique_ptr<Application>, ShellError> build(AppContext context);
 
@@ -45,6 +47,7 @@ class Builder {
   PageLoadHook page_load_hook_;
   SessionEndHook session_end_hook_;
   bool automation_ = false;
+  bool composited_ = false;
 };
 
 class Application : public AppHandle {

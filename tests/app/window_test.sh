@@ -12,29 +12,21 @@ db=$XDG_DATA_HOME/com.brellik.velmorascope/velmora.db
 fail=0
 check() { if eval "$2"; then echo "ok   $1 [${SECONDS}s]"; else echo "FAIL $1 [${SECONDS}s]"; fail=1; fi; }
 
-# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds, false once SECONDS have passed.
-# Each step waits on the state its check reads. On a loaded machine a start, a paint or a login
-# takes many seconds; the deadlines allow for that and still end a hang well within the test's
-# limit.
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.25
-  done
-}
+# Each step waits on the state its check reads, with a deadline scaled for the machine's load.
+. "$(dirname "$0")/../deadline.sh"
 
 window_shown() {
   wid=$(xdotool search --onlyvisible --name '^Corvantis$' 2>/dev/null | head -1)
   [ -n "$wid" ]
 }
-find_window() { wait_for 90 window_shown; }
+find_window() { wait_for 90 "a window titled Corvantis" window_shown; }
 
 ended() { ! kill -0 $pid 2>/dev/null; }
 close_and_wait() {
   "$probe" close "$wid"
-  if ! wait_for 60 ended; then kill $pid; echo "FAIL still running 60 s after close"; fail=1; fi
+  if ! wait_for 60 "the program to end after closing its window" ended; then
+    kill $pid; echo "FAIL still running after close"; fail=1
+  fi
   wait $pid
 }
 
@@ -54,23 +46,32 @@ painted() {
   [ "${colours:-0}" -gt 50 ]
 }
 colours=0
-wait_for 60 painted
+wait_for 60 "the page painted" painted
 import -window "$wid" "$tmp/shot.png" 2>/dev/null && cp "$tmp/shot.png" "${WINDOW_TEST_SHOT:-/dev/null}" 2>/dev/null
 check "page is rendered ($colours colours)" '[ "${colours:-0}" -gt 50 ]'
 
-# Keyboard zoom is off: once the page stands still, the zoom shortcuts change no pixel (the
-# overlay scrollbar at the right edge fades by itself and is left out).
-shot() { import -window "$wid" png:- 2>/dev/null | convert - -crop 780x600+0+0 +repage "$1"; }
+# Keyboard zoom is off: once the page stands still, the zoom shortcuts change no pixel of the main
+# area (the overlay scrollbar at the right edge fades by itself and is left out). A Tab after them
+# puts the focus ring on the column's first control: once it shows, the keys before it have been
+# handled too.
+shot() { import -window "$wid" png:- 2>/dev/null | convert - -crop "$2" +repage "$1"; }
+main_area=584x600+196+0 column=196x600+0+0
 standing() {
-  shot "$tmp/a.png"; sleep 0.5; shot "$tmp/b.png"
+  shot "$tmp/a.png" 780x600+0+0; sleep 0.5; shot "$tmp/b.png" 780x600+0+0
   [ "$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1)" = 0 ]
 }
 xdotool windowfocus --sync "$wid" 2>/dev/null
-wait_for 60 standing
-xdotool key ctrl+plus ctrl+plus ctrl+equal ctrl+minus ctrl+minus ctrl+minus 2>/dev/null
-sleep 1
-shot "$tmp/c.png"
-changed=$(compare -metric AE "$tmp/b.png" "$tmp/c.png" null: 2>&1)
+wait_for 60 "the first page to stand still" standing
+shot "$tmp/main0.png" $main_area
+shot "$tmp/column0.png" $column
+xdotool key ctrl+plus ctrl+plus ctrl+equal ctrl+minus ctrl+minus ctrl+minus Tab 2>/dev/null
+ring_shown() {
+  shot "$tmp/column1.png" $column
+  [ "$(compare -metric AE "$tmp/column0.png" "$tmp/column1.png" null: 2>&1)" != 0 ]
+}
+wait_for 30 "the focus ring of the Tab after the zoom keys" ring_shown
+shot "$tmp/main1.png" $main_area
+changed=$(compare -metric AE "$tmp/main0.png" "$tmp/main1.png" null: 2>&1)
 check "zoom shortcuts change nothing ($changed pixels)" '[ "$changed" = 0 ]'
 
 close_and_wait
@@ -97,26 +98,23 @@ if find_window; then
     region $heading "$tmp/heading0.png"
     [ "$(convert "$tmp/heading0.png" -format %k info:)" -gt 2 ]
   }
-  wait_for 60 heading_drawn
+  wait_for 60 "the heading drawn" heading_drawn
   # The references are taken once the screen's entrance has settled.
-  wait_for 60 standing
+  wait_for 60 "the second start's page to stand still" standing
   region $heading "$tmp/heading0.png"; region $corner "$tmp/corner0.png"
-  xdotool mousemove --window "$wid" 32 568 click 1
+  # By keyboard, as the page lays out its controls: Tab reaches the column's toggle, its five
+  # entries, then the account glyph, whose Enter opens the login modal with the focus on its first
+  # field.
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key --delay 30 Tab Tab Tab Tab Tab Tab Tab Return
   dimmed() {
     region $heading "$tmp/heading1.png"
     differs "$tmp/heading0.png" "$tmp/heading1.png"
   }
-  wait_for 30 dimmed
-  wait_for 30 standing  # the modal's inputs take clicks once it stands
+  wait_for 30 "the login modal to dim the screen" dimmed
+  wait_for 30 "the login modal to stand still" standing
   import -window "$wid" "$tmp/modal.png" 2>/dev/null
   check "login modal dims the screen" 'differs "$tmp/heading0.png" "$tmp/heading1.png"'
-  # Keys only once the first click has put the focus ring on the e-mail field: a click can
-  # overtake keystrokes still on their way to the page.
-  email=330x50+235+222
-  region $email "$tmp/email0.png"
-  xdotool mousemove --window "$wid" 400 247 click 1
-  focused() { region $email "$tmp/email1.png"; differs "$tmp/email0.png" "$tmp/email1.png"; }
-  wait_for 30 focused
   xdotool type --delay 20 'ana@example.com'
   xdotool key Tab
   xdotool type --delay 20 'clave-1'
@@ -127,7 +125,7 @@ if find_window; then
     ! differs "$tmp/heading0.png" "$tmp/heading2.png" &&
       differs "$tmp/corner0.png" "$tmp/corner2.png"
   }
-  wait_for 60 logged_in
+  wait_for 60 "the login to close the modal and show the account" logged_in
   import -window "$wid" "$tmp/logged-in.png" 2>/dev/null
   cp "$tmp/logged-in.png" "${WINDOW_TEST_LOGIN_SHOT:-/dev/null}" 2>/dev/null
   check "login modal closed after the login" '! differs "$tmp/heading0.png" "$tmp/heading2.png"'
@@ -153,7 +151,7 @@ if find_window; then
   check "closed standard error is /dev/null" '[ "$(readlink /proc/$pid/fd/2)" = /dev/null ]'
   # The window can show before the setup hook has written the file.
   db_written() { [ -s "$XDG_DATA_HOME/com.brellik.velmorascope/velmora.db" ]; }
-  wait_for 60 db_written
+  wait_for 60 "the database file written" db_written
   check "database created without streams" db_written
   close_and_wait
   rc=$?
@@ -174,11 +172,7 @@ WEBKIT_INSPECTOR_SERVER=127.0.0.1:$inspector WEBKIT_INSPECTOR_HTTP_SERVER=127.0.
 pid=$!
 if find_window; then
   # The page has loaded (its web process is up) before the ports are read.
-  for _ in $(seq 1 40); do
-    c=$(import -window "$wid" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)
-    [ "${c:-0}" -gt 50 ] && break
-    sleep 0.25
-  done
+  wait_for 60 "the page painted with the inspector variables set" painted
   check "no inspector server without --automation (port $inspector)" '! listening $inspector'
   check "no inspector HTTP server without --automation (port $http_inspector)" '! listening $http_inspector'
   # How the page was drawn: with the CSS system-font names known to fontconfig, and on a machine

@@ -100,6 +100,37 @@ TEST_F(Access, RowsOfAnotherAccountAreRefused) {
   }
 }
 
+// A threat and an applied control whose asset row is gone (written with foreign keys off) belong
+// to no account: every account is refused them, as it is a row of another account.
+TEST_F(Access, RowsWhoseAssetIsGoneAreRefusedToEveryAccount) {
+  ASSERT_EQ(sqlite3_exec(db(), "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::int32_t gone = 555;
+  const std::int32_t threat = add_threat(gone);
+  const std::int32_t applied = add_applied(threat, gone);
+  ASSERT_EQ(sqlite3_exec(db(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(count("SELECT COUNT(*) FROM activos WHERE id = 555"), 0);
+  const std::pair<const char*, json> cases[] = {
+      {"editar_amenaza", {{"id", threat}, {"assetId", gone}}},
+      {"eliminar_amenaza", {{"id", threat}}},
+      {"obtener_controles_aplicados", {{"threatId", threat}}},
+      {"obtener_controles_por_amenaza", {{"threatId", threat}}},
+      {"agregar_control_personalizado", {{"threatId", threat}}},
+      {"actualizar_estado_control", {{"id", applied}}},
+      {"eliminar_control_aplicado", {{"id", applied}}},
+  };
+  for (const std::int32_t account : {a_, b_}) {
+    log_in_as(account);
+    for (const auto& [command, overrides] : cases) {
+      json args = all_args();
+      args.update(overrides);
+      auto changes = sqlite3_total_changes(db());
+      EXPECT_EQ(err(command, args), "Acceso denegado")
+          << "account " << account << ": " << command << " " << overrides.dump();
+      EXPECT_EQ(sqlite3_total_changes(db()), changes) << command;
+    }
+  }
+}
+
 TEST_F(Access, OwnRowsCatalogueReadsAndMissingRowsPass) {
   EXPECT_NE(ok("obtener_controles_por_amenaza", {{"threatId", 1}}), "[]");
   EXPECT_EQ(ok("obtener_controles_por_amenaza", {{"threatId", threat_a_}}), "[]");

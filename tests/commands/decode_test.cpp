@@ -2,6 +2,8 @@
 
 #include "commands/decode.h"
 
+#include <ostream>
+
 #include "fixture.h"
 #include "platform/platform.h"
 #include "shell/ipc/ipc.h"
@@ -16,6 +18,9 @@ struct DecodeCase {
   const char* args;  // JSON text
   const char* error;
 };
+
+// Named by the call, the same from build to build (not by the case's bytes).
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.command << " " << c.args; }
 
 class Decoding : public CommandTest, public ::testing::WithParamInterface<DecodeCase> {};
 
@@ -130,6 +135,40 @@ TEST_F(CommandTest, WideIntegersKeepTheirDigits) {
     ASSERT_TRUE(reply) << message;
     EXPECT_FALSE(reply->resolved) << message;
     EXPECT_EQ(reply->body, c.error) << message;
+  }
+}
+
+// The 32-bit bounds of an id and of `userId`, read from the message text the page sends: the
+// largest id reaches the body, one more is refused.
+TEST_F(CommandTest, IdBoundsFromMessageText) {
+  const std::int32_t user = add_user("a@x.co");
+  ASSERT_TRUE(
+      db::execute_statement(db(), "UPDATE users SET id = 2147483647 WHERE id = ?1", {user}).ok());
+  log_in_as(2147483647);
+  struct Case {
+    const char* command;
+    const char* args;
+    bool resolved;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"eliminar_activo", R"({"id":2147483647})", true, "null"},
+      {"get_activos_by_user", R"({"userId":2147483647})", true, "[]"},
+      {"eliminar_activo", R"({"id":2147483648})", false,
+       "invalid args `id` for command `eliminar_activo`: invalid value: integer `2147483648`, "
+       "expected i32"},
+      {"get_activos_by_user", R"({"userId":2147483648})", false,
+       "invalid args `userId` for command `get_activos_by_user`: invalid value: integer "
+       "`2147483648`, expected i32"},
+  };
+  for (const auto& c : cases) {
+    const auto message = std::string(R"({"command":")") + c.command + R"(","args":)" + c.args + "}";
+    const auto parsed = shell::parse_page_message(message);
+    ASSERT_TRUE(std::holds_alternative<shell::PageCommand>(parsed)) << message;
+    const auto reply = dispatch_command(registry_, std::get<shell::PageCommand>(parsed));
+    ASSERT_TRUE(reply) << message;
+    EXPECT_EQ(reply->resolved, c.resolved) << message;
+    EXPECT_EQ(reply->body, c.body) << message;
   }
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <ostream>
+#include <string_view>
 
 namespace corvantis::commands {
 namespace {
@@ -12,6 +15,13 @@ struct RealCase {
   double value;
   const char* text;
 };
+
+// Cases are named by what they show, the same from build to build (not by their bytes).
+void PrintTo(const RealCase& c, std::ostream* os) {
+  char value[32];
+  std::snprintf(value, sizeof value, "%.17g", c.value);
+  *os << value << " as " << c.text;
+}
 
 class RealForm : public ::testing::TestWithParam<RealCase> {};
 
@@ -35,6 +45,19 @@ struct StringCase {
   const char* text;
   const char* json;
 };
+
+void PrintTo(const StringCase& c, std::ostream* os) {
+  *os << "written ";
+  for (unsigned char b : std::string_view(c.json)) {
+    if (b < 0x20 || b == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", b);
+      *os << hex;
+    } else {
+      *os << b;
+    }
+  }
+}
 
 class StringForm : public ::testing::TestWithParam<StringCase> {};
 

@@ -6,6 +6,7 @@
 set -u
 build=$1 probe=$2
 tmp=$(mktemp -d)
+. "$(dirname "$0")/../deadline.sh"
 trap 'rm -rf "$tmp"' EXIT
 fail=0
 check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; fail=1; fi; }
@@ -53,11 +54,11 @@ ln -s "$root/usr/bin/corvantis" "$tmp/launcher"
 "$tmp/launcher" >"$tmp/out.txt" 2>"$tmp/err.txt" &
 pid=$!
 wid=
-for _ in $(seq 1 80); do
+window_shown() {
   wid=$(xdotool search --onlyvisible --name '^Corvantis$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.25
-done
+  [ -n "$wid" ]
+}
+wait_for 60 "a window titled Corvantis" window_shown
 if [ -z "$wid" ]; then
   echo "FAIL no window titled Corvantis"; cat "$tmp/err.txt"; kill $pid; exit 1
 fi
@@ -65,10 +66,11 @@ echo "ok   window titled Corvantis"
 class=$(xprop -id "$wid" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
 check "window class $class is the entry's StartupWMClass ($wmclass)" \
   '[ -n "$wmclass" ] && [ "$class" = "$wmclass" ]'
-for _ in $(seq 1 40); do [ -s "$db" ] && break; sleep 0.25; done
+wait_for 60 "the database file written" test -s "$db"
 check "database created in the data folder" '[ -s "$db" ]'
 "$probe" close "$wid"
-for _ in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
+ended() { ! kill -0 $pid 2>/dev/null; }
+wait_for 60 "the program to end after closing its window" ended
 if kill -0 $pid 2>/dev/null; then kill $pid; echo "FAIL still running after close"; fail=1; fi
 wait $pid
 rc=$?

@@ -1,9 +1,10 @@
 // Test program on the real shell: serves the bridge test page, answers its commands, and checks
 // the outcomes the page reports. Exit status 0 when every check passed.
 //
-// usage: bridge_host first|second|policy|logout|reload|elsewhere
+// usage: bridge_host first|confirms|second|policy|logout|reload|elsewhere
 
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "app/app_context.h"
 #include "app/application.h"
 #include "shell/shell.h"
+// Last: Xlib defines macros (Status) that clash with names of the headers above.
+#include <gdk/gdkx.h>
 
 namespace corvantis::shell {
 const AssetTable& bridge_test_asset_table();
@@ -86,6 +89,9 @@ void check(const json& r) {
               {"bridgeChannel", "undefined"},
               {"answer", refused}});
     }
+  } else if (phase == "confirms") {
+    // Only Return and "Aceptar" confirm; Escape, the close button and "Cancelar" decline.
+    expect(r, "confirms", {true, false, false, false, true});
   } else if (phase == "second") {
     expect(r, "stored", "42");
   } else if (phase == "policy") {
@@ -142,6 +148,32 @@ void check_page_loads() {
   }
 }
 
+// The file the page of this phase downloads, if any (the folder already holds a "prueba.txt").
+std::string expected_download() {
+  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (folder == nullptr) return {};
+  if (phase == "first") return std::string(folder) + "/prueba (1).txt";
+  if (phase == "policy") return std::string(folder) + "/politica.txt";
+  return {};
+}
+
+// Ends the host once the phase's download is on disk, or once a quiet machine's 30 s, scaled as
+// the tests' deadlines are (CORVANTIS_TEST_SLOWDOWN), have passed without it.
+gboolean end_once_downloaded(gpointer) {
+  static const gint64 give_up = [] {
+    const char* factor = std::getenv("CORVANTIS_TEST_SLOWDOWN");
+    const double scale = factor != nullptr && std::atof(factor) > 0 ? std::atof(factor) : 4;
+    return g_get_monotonic_time() + static_cast<gint64>(30 * scale * G_USEC_PER_SEC);
+  }();
+  const std::string file = expected_download();
+  GStatBuf st;
+  const bool written = file.empty() || (g_stat(file.c_str(), &st) == 0 && st.st_size > 0);
+  if (!written && g_get_monotonic_time() < give_up) return G_SOURCE_CONTINUE;
+  check_page_loads();
+  std::cout << (failures == 0 ? "PASS" : "FAILED") << std::endl;
+  std::_Exit(failures == 0 ? 0 : 1);
+}
+
 std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& registry,
                                      const corvantis::shell::PageCommand& command) {
   const auto& name = command.name;
@@ -160,15 +192,8 @@ std::optional<CommandReply> dispatch(const corvantis::shell::StateRegistry& regi
   }
   if (name == "report") {
     check(std::get<json>(command.payload));
-    // Leave time for the page's download to be written before ending.
-    g_timeout_add(
-        1500,
-        [](gpointer) -> gboolean {
-          check_page_loads();
-          std::cout << (failures == 0 ? "PASS" : "FAILED") << std::endl;
-          std::_Exit(failures == 0 ? 0 : 1);
-        },
-        nullptr);
+    // The page's download of this phase is written before the end (the script reads it).
+    g_timeout_add(50, end_once_downloaded, nullptr);
     return CommandReply::resolve("null");
   }
   // The reload phase runs the program's own commands on a database of its own.
@@ -184,6 +209,27 @@ json label_of(GtkDialog* dialog, int response) {
   return button != nullptr ? json(gtk_button_get_label(GTK_BUTTON(button))) : json();
 }
 
+// Writes the shown dialog's X window and where its buttons are (their centres, in that window) to
+// the file BRIDGE_DIALOG_BUTTONS names, for the test to click them as a user would.
+void note_buttons(GtkWidget* dialog) {
+  const char* file = std::getenv("BRIDGE_DIALOG_BUTTONS");
+  GdkWindow* window = gtk_widget_get_window(dialog);
+  if (file == nullptr || window == nullptr || !gtk_widget_get_mapped(dialog)) return;
+  std::string lines = std::to_string(gdk_x11_window_get_xid(window)) + "\n";
+  for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL}) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+    if (button == nullptr) continue;
+    GtkAllocation a;
+    gtk_widget_get_allocation(button, &a);
+    if (a.width <= 1) return;  // not laid out yet
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(button, dialog, a.width / 2, a.height / 2, &x, &y);
+    lines += std::string(gtk_button_get_label(GTK_BUTTON(button))) + " " + std::to_string(x) + " " +
+             std::to_string(y) + "\n";
+  }
+  g_file_set_contents(file, lines.c_str(), -1, nullptr);
+}
+
 // Notes each message dialog once, as it is shown: its title, text, buttons and parent.
 gboolean note_dialogs(gpointer) {
   static std::vector<GtkWidget*> seen;
@@ -191,6 +237,7 @@ gboolean note_dialogs(gpointer) {
   for (GList* at = toplevels; at != nullptr; at = at->next) {
     auto* widget = GTK_WIDGET(at->data);
     if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget)) continue;
+    note_buttons(widget);
     if (std::find(seen.begin(), seen.end(), widget) != seen.end()) continue;
     seen.push_back(widget);
     gchar* text = nullptr;
@@ -211,7 +258,7 @@ gboolean note_dialogs(gpointer) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: bridge_host first|second|policy|logout|reload|elsewhere\n";
+    std::cerr << "usage: bridge_host first|confirms|second|policy|logout|reload|elsewhere\n";
     return 2;
   }
   phase = argv[1];
@@ -252,6 +299,6 @@ int main(int argc, char** argv) {
     std::cerr << error->message << "\n";
     return 1;
   }
-  if (phase == "first") g_timeout_add(50, note_dialogs, nullptr);
+  if (phase == "first" || phase == "confirms") g_timeout_add(50, note_dialogs, nullptr);
   std::get<std::unique_ptr<corvantis::shell::Application>>(built)->run();
 }

@@ -6,11 +6,12 @@
 set -euo pipefail
 host="$1"
 dir="$(mktemp -d)"
+. "$(dirname "$0")/../deadline.sh"
 "$host" --port 0 --db "$dir/velmora.db" >"$dir/out" 2>"$dir/err" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -rf "$dir"' EXIT
 # The address line comes once the database is open; a loaded machine may take seconds to get there.
-for _ in $(seq 600); do grep -q listening "$dir/out" && break; sleep 0.1; done
+wait_for 60 "the host's address line" grep -q listening "$dir/out" || true
 port="$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$dir/out")"
 [ -n "$port" ] || { cat "$dir/err"; exit 1; }
 
@@ -80,7 +81,7 @@ python3 "$client" "$port" burst "$pid" 32
   --request-deadline-ms 1000 >"$dir/out2" 2>"$dir/err2" &
 pid2=$!
 trap 'kill $pid $pid2 2>/dev/null || true; rm -rf "$dir"' EXIT
-for _ in $(seq 600); do grep -q listening "$dir/out2" && break; sleep 0.1; done
+wait_for 60 "the bounded host's address line" grep -q listening "$dir/out2" || true
 port2="$(sed -n 's|.*127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$dir/out2")"
 [ -n "$port2" ] || { cat "$dir/err2"; exit 1; }
 python3 "$client" "$port2" limits

@@ -2,6 +2,7 @@
 // its "×" does, and the focus goes back where it came from.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { plazo } from '../deadlines.mjs';
 import {
   abrirLogin,
   cuentaRegistrada,
@@ -267,7 +268,7 @@ describe('modals as dialogs', () => {
         }
         await cerrar(page);
         await dialogo(page)
-          .waitFor({ state: 'detached', timeout: 3000 })
+          .waitFor({ state: 'detached', timeout: plazo(3000) })
           .catch(() => assert.fail(`${cierre} did not close the modal`));
         await esperar(() => abridor.evaluate((el) => el === document.activeElement)).catch(async () => {
           assert.fail(`the focus did not go back to the opener; it is on "${(await estado(page)).foco}"`);
@@ -335,7 +336,7 @@ describe('modals as dialogs', () => {
     await perfil.waitFor();
     await page.keyboard.press('Escape');
     await perfil
-      .waitFor({ state: 'detached', timeout: 3000 })
+      .waitFor({ state: 'detached', timeout: plazo(3000) })
       .catch(() => assert.fail('Escape did not close the account menu'));
     assert.ok(await glifo(page).evaluate((el) => el === document.activeElement), 'the glyph lost the focus');
     await page.keyboard.press('Space');

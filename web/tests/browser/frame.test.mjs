@@ -8,6 +8,7 @@ import {
   entornoDeArchivo,
   entrar,
   esperar,
+  pintado,
   enviarLogin,
   guardarActivo,
   guardarAmenaza,
@@ -55,7 +56,7 @@ describe('page frame', () => {
     assert.equal(await areaActiva(page), 'Home');
     await page.locator('nav').getByText('Iniciar sesión', { exact: true }).waitFor();
     assert.ok(await page.getByText('Inicia sesión para ver el resumen.').isVisible());
-    await page.waitForTimeout(300);
+    await pintado(page);
     assert.deepEqual(await comandos(), []);
   });
 
@@ -75,15 +76,16 @@ describe('page frame', () => {
     const nav = page.locator('nav');
     assert.ok(Math.round((await nav.boundingBox()).width) === 196);
     await nav.locator('svg').first().click();
-    await page.waitForTimeout(700);
-    assert.equal(Math.round((await nav.boundingBox()).width), 64);
+    const plegada = async () =>
+      Math.round((await nav.boundingBox()).width) === 64 &&
+      (await page.evaluate(() => document.getAnimations().every((a) => a.playState !== 'running')));
+    await esperar(plegada, 5000, 'the column collapsed to 64 px with its animations over');
     assert.equal(Math.round((await page.getByAltText('Logo').boundingBox())?.width ?? 0), 0);
     const entrada = nav.locator('li', { hasText: 'Amenazas' });
     const etiqueta = entrada.locator('p').last();
     assert.equal(Math.round((await etiqueta.boundingBox())?.width ?? 0), 0);
     await entrada.hover();
-    await page.waitForTimeout(300);
-    assert.ok((await etiqueta.boundingBox()).width > 40);
+    await esperar(async () => ((await etiqueta.boundingBox())?.width ?? 0) > 40, 5000, 'the label shown on hover');
     await entrada.click();
     assert.equal(await areaActiva(page), 'Amenazas');
   });

@@ -8,12 +8,13 @@ import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import * as XLSX from 'xlsx';
+import { plazo } from '../deadlines.mjs';
 import { puertoLibre } from '../processes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
 async function esperarServidor(url, proceso, limiteMs = 20000) {
-  const fin = Date.now() + limiteMs;
+  const fin = Date.now() + plazo(limiteMs);
   while (Date.now() < fin) {
     if (proceso && proceso.exitCode !== null) throw new Error(`host exited with ${proceso.exitCode}`);
     try {
@@ -88,7 +89,8 @@ export const VENTANA_ANCHA = { width: 1280, height: 800 };
 // `reloj` (optional): `zona`, the page's time zone, and `instante`, a moment at which its clock stands still.
 export async function openPage(browser, url, viewport = VENTANA_ANCHA, reloj = {}) {
   const context = await browser.newContext({ viewport, ...(reloj.zona ? { timezoneId: reloj.zona } : {}) });
-  context.setDefaultTimeout(10000);
+  // Every locator wait and action: a quiet machine's 10 s, scaled for the load.
+  context.setDefaultTimeout(plazo(10000));
   if (reloj.instante) await context.clock.setFixedTime(new Date(reloj.instante));
   const page = await context.newPage();
   const consola = [];
@@ -310,11 +312,12 @@ export function fechaHoyUTC() {
   return new Date().toISOString().slice(0, 10);
 }
 
-// Waits until `cond()` holds (for things the page does outside the DOM, such as dialogs).
-export async function esperar(cond, limiteMs = 5000) {
-  const fin = Date.now() + limiteMs;
+// Waits until `cond()` holds (for things the page does outside the DOM, such as dialogs); `que`
+// names it when the wait gives up.
+export async function esperar(cond, limiteMs = 5000, que = 'condition') {
+  const fin = Date.now() + plazo(limiteMs);
   while (!(await cond())) {
-    if (Date.now() > fin) throw new Error('condition not met in time');
+    if (Date.now() > fin) throw new Error(`${que} not met in time`);
     await new Promise((r) => setTimeout(r, 20));
   }
 }

@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { By, Capabilities, WebDriver } from 'selenium-webdriver';
 import http from 'selenium-webdriver/http/index.js';
+import { plazo } from '../deadlines.mjs';
 import { puertoLibre, terminar } from '../processes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -42,7 +43,7 @@ async function iniciarXvfb() {
 }
 
 async function esperarDriver(url, proceso, limiteMs = 15000) {
-  const fin = Date.now() + limiteMs;
+  const fin = Date.now() + plazo(limiteMs);
   while (Date.now() < fin) {
     if (proceso.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${proceso.exitCode}`);
     try {
@@ -93,6 +94,8 @@ export async function iniciarEntorno() {
     descargas,
     datos: env.XDG_DATA_HOME,
     display: x.display,
+    // The driver's process id: the programs it starts are its children.
+    driverPid: driver.pid,
     // The window's area of the X screen, where native pop-ups show too (they are not part of the
     // page's screenshot); pixels as in `decodificarPng`, one per CSS pixel.
     pantalla() {
@@ -135,7 +138,9 @@ export async function iniciarEntorno() {
     async ventana(args = ['--automation']) {
       const caps = new Capabilities({ 'webkitgtk:browserOptions': { binary: programa, args } });
       const d = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), caps);
-      await d.manage().setTimeouts({ implicit: 0, script: 10000 });
+      pantallas.set(d, x.display);
+      // A cap for the scripts that wait inside the page; each of them has a deadline of its own.
+      await d.manage().setTimeouts({ implicit: 0, script: plazo(30000), pageLoad: plazo(30000) });
       abiertas.push(d);
       return d;
     },
@@ -154,10 +159,26 @@ export async function iniciarEntorno() {
   };
 }
 
+// The X display of each driven window, for the screenshots taken from the X server.
+const pantallas = new WeakMap();
+
+// The program's window as the X server shows it: a PNG and its pixels.
+function tomaDeVentana(display) {
+  const env = { ...process.env, DISPLAY: display };
+  const ventana = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Corvantis$'], { env })
+    .toString()
+    .trim()
+    .split('\n')[0];
+  const png = execFileSync('import', ['-display', display, '-window', ventana, '-depth', '8', '-strip', 'png24:-'], {
+    maxBuffer: 64 * 1024 * 1024,
+  });
+  return { png, ...decodificarPng(png) };
+}
+
 // Sets the size of the page's viewport (the window has no frame under a bare X server).
 export async function tamano(d, ancho, alto) {
   await d.manage().window().setRect({ width: ancho, height: alto });
-  const fin = Date.now() + 5000;
+  const fin = Date.now() + plazo(5000);
   for (;;) {
     const [w, h] = await d.executeScript('return [innerWidth, innerHeight]');
     if (w === ancho && h === alto) return;
@@ -166,9 +187,10 @@ export async function tamano(d, ancho, alto) {
   }
 }
 
-// Waits until `fn()` gives a value that is not false/null/undefined and returns it.
+// Waits until `fn()` gives a value that is not false/null/undefined and returns it; `limiteMs` is a
+// quiet machine's time (scaled for the load), `que` names what was awaited when it gives up.
 export async function esperar(fn, limiteMs = 8000, que = 'condition') {
-  const fin = Date.now() + limiteMs;
+  const fin = Date.now() + plazo(limiteMs);
   for (;;) {
     const v = await fn();
     if (v !== false && v !== null && v !== undefined) return v;
@@ -231,6 +253,43 @@ export function invoke(d, command, args = {}) {
   return d.executeScript('return window.__CORVANTIS__.invoke(arguments[0], arguments[1])', command, args);
 }
 
+// Holds in the page the answers to `comando` (the bridge's answer events, taken before the page's
+// own listener sees them) until the function it resolves with is called: a state that lasts while
+// the command is in flight, such as a loading text, stays for the test to read.
+export async function retenerRespuestas(d, comando) {
+  await d.executeScript(
+    `const r = (window.__retencion = window.__retencion || { ids: new Set(), retenidas: [] });
+     r.comando = arguments[0];
+     r.activa = true;
+     if (!r.puesta) {
+       r.puesta = true;
+       window.addEventListener('corvantis:call', (ev) => {
+         const t = String(ev.detail);
+         const cut = t.indexOf(':');
+         try {
+           if (r.activa && JSON.parse(t.slice(cut + 1)).command === r.comando) r.ids.add(t.slice(0, cut));
+         } catch {
+           // not a command message
+         }
+       }, true);
+       window.addEventListener('corvantis:answer', (ev) => {
+         const t = String(ev.detail);
+         // Held only while the hold lasts; a later answer goes on at once.
+         if (!r.ids.delete(t.slice(0, t.indexOf(':'))) || !r.activa) return;
+         ev.stopImmediatePropagation();
+         r.retenidas.push(t);
+       }, true);
+     }`,
+    comando,
+  );
+  return () =>
+    d.executeScript(
+      `const r = window.__retencion;
+       r.activa = false;
+       for (const t of r.retenidas.splice(0)) window.dispatchEvent(new CustomEvent('corvantis:answer', { detail: t }));`,
+    );
+}
+
 // Chooses option `indice` of the first select matching `css`, as a change by the user would.
 export function elegir(d, css, indice) {
   return d.executeScript(
@@ -260,12 +319,13 @@ export async function quieta(d) {
     5000,
     'entrance animation over',
   );
-  await pausa(100);
+  await asentada(d);
 }
 
 // Waits until the scroll positions (of the page and its main area) and the running animations
 // stayed the same over two animation frames, then until a frame with them was painted.
 export async function asentada(d, limiteMs = 5000) {
+  const limite = plazo(limiteMs);
   const ok = await d.executeAsyncScript(
     `const listo = arguments[arguments.length - 1];
      const fin = performance.now() + arguments[0];
@@ -284,15 +344,27 @@ export async function asentada(d, limiteMs = 5000) {
        else requestAnimationFrame(paso);
      };
      requestAnimationFrame(paso);`,
-    limiteMs,
+    limite,
   );
   if (!ok) throw new Error('scroll and animations did not settle');
 }
 
-// The full viewport as a decoded image (element screenshots come back black under Xvfb).
+// The full viewport as a decoded image, as the user sees it: taken from the X server, so it shows
+// the drawing the window really does (composited or not; WebDriver's own screenshots wait for a
+// composited frame, which a window painting directly may never give). Shots are taken two painted
+// frames apart until two agree; past the deadline (a caret that blinks) the last one counts.
 export async function captura(d) {
-  const png = Buffer.from(await d.takeScreenshot(), 'base64');
-  return { png, ...decodificarPng(png) };
+  const display = pantallas.get(d);
+  const fin = Date.now() + plazo(2000);
+  let antes = tomaDeVentana(display);
+  for (;;) {
+    await d.executeAsyncScript(
+      'const listo = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => listo()));',
+    );
+    const ahora = tomaDeVentana(display);
+    if (ahora.rgba.equals(antes.rgba) || Date.now() > fin) return ahora;
+    antes = ahora;
+  }
 }
 
 export function guardarCaptura(img, tamanoTexto, nombre) {

@@ -500,49 +500,58 @@ describe('the window at every size, column expanded and collapsed', () => {
     await h.pulsar(d, 'Phishing', 'p');
     await h.porTexto(d, 'Aplicar', 'button');
     const fallos = [];
-    // A reply can come before the loading state is drawn at all; such a try shows nothing.
-    for (const [accion, hacer, intentos] of [
-      ['"Aplicar"', "boton('Aplicar', document.querySelector('main')).click();", 2],
+    // The panel's list is held in the page until the loading state has been read, so that it
+    // shows however fast the reply comes.
+    for (const [accion, hacer] of [
+      ['"Aplicar"', "boton('Aplicar', document.querySelector('main')).click();"],
       [
         'a status change',
         `const s = [...document.querySelectorAll('main li select')][0];
          const poner = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set;
          poner.call(s, s.value === 'Implementado' ? 'Verificado' : 'Implementado');
          s.dispatchEvent(new Event('change', { bubbles: true }));`,
-        5,
       ],
     ]) {
-      let r;
-      for (let i = 0; i < intentos && !(r && r.vistos.length); i += 1) {
-        await h.porTexto(d, 'Controles aplicados', 'h4');
-        await quieto();
-        r = await d.executeAsyncScript(
+      await h.porTexto(d, 'Controles aplicados', 'h4');
+      await quieto();
+      const soltar = await h.retenerRespuestas(d, 'obtener_controles_aplicados');
+      let antes;
+      try {
+        // Every scroll place while the loading text shows, noted from before the action on.
+        antes = await d.executeScript(
           `${FUGAS}
-         const listo = arguments[arguments.length - 1];
-         const main = document.querySelector('main');
-         main.scrollTop = main.scrollHeight;
-         const antes = main.scrollTop;
-         const cargando = () => [...main.querySelectorAll('p')].some((p) => p.textContent === 'Cargando controles...');
-         const vistos = [];
-         let visto = false;
-         const obs = new MutationObserver(() => {
-           if (cargando()) {
-             visto = true;
-             vistos.push(main.scrollTop);
-           } else if (visto) {
-             obs.disconnect();
-             listo({ antes, vistos, max: main.scrollHeight - main.clientHeight });
-           }
-         });
-         obs.observe(main, { childList: true, subtree: true, characterData: true });
-         setTimeout(() => { obs.disconnect(); listo({ antes, vistos, max: null }); }, 8000);
-         ${hacer}`,
+           const main = document.querySelector('main');
+           main.scrollTop = main.scrollHeight;
+           const cargando = () => [...main.querySelectorAll('p')].some((p) => p.textContent === 'Cargando controles...');
+           const vistos = (window.__vistos = []);
+           new MutationObserver(() => { if (cargando()) vistos.push(main.scrollTop); })
+             .observe(main, { childList: true, subtree: true, characterData: true });
+           const antes = main.scrollTop;
+           ${hacer}
+           return antes;`,
         );
+        await h.esperar(
+          () => d.executeScript('return window.__vistos.length > 0'),
+          8000,
+          `"Cargando controles..." after ${accion}`,
+        );
+        await h.asentada(d);
+        await d.executeScript('window.__vistos.push(document.querySelector("main").scrollTop)');
+      } finally {
+        await soltar();
       }
-      if (r.antes < 100) fallos.push(`${accion}: the page was not scrolled down (${r.antes} px)`);
-      if (r.vistos.length === 0) fallos.push(`${accion}: "Cargando controles..." never showed`);
-      const movidos = r.vistos.filter((y) => Math.abs(y - r.antes) > 1);
-      if (movidos.length) fallos.push(`${accion}: the page moved from ${r.antes} px to ${movidos} px while loading`);
+      await h.esperar(
+        () =>
+          d.executeScript(
+            `return ![...document.querySelectorAll('main p')].some((p) => p.textContent === 'Cargando controles...')`,
+          ),
+        8000,
+        `the panel reloaded after ${accion}`,
+      );
+      const vistos = await d.executeScript('return window.__vistos');
+      if (antes < 100) fallos.push(`${accion}: the page was not scrolled down (${antes} px)`);
+      const movidos = vistos.filter((y) => Math.abs(y - antes) > 1);
+      if (movidos.length) fallos.push(`${accion}: the page moved from ${antes} px to ${movidos} px while loading`);
     }
     assert.deepEqual(fallos, []);
   });

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as XLSX from 'xlsx';
+import { plazo } from '../deadlines.mjs';
 import * as h from './harness.mjs';
 
 const tamanos = [
@@ -150,7 +151,11 @@ async function listaAbiertaLegible(d, ancho) {
     return Math.max(...px.map((p) => h.contraste(p, fondo)));
   } finally {
     e.xdotool('key', 'Escape');
-    await new Promise((res) => setTimeout(res, 200));
+    await h.esperar(
+      () => h.contraste(h.colorDominante(h.pixeles(e.pantalla(), zona, ancho)), cerrada) <= 1.5,
+      3000,
+      'native list of options closed by Escape',
+    );
   }
 }
 
@@ -427,7 +432,7 @@ describe('without --automation', () => {
       () => 'session',
       () => 'refused',
     );
-    const resultado = await Promise.race([sesion, new Promise((r) => setTimeout(() => r('none'), 4000))]);
+    const resultado = await Promise.race([sesion, new Promise((r) => setTimeout(() => r('none'), plazo(4000)))]);
     assert.notEqual(resultado, 'session');
   });
 });

@@ -223,6 +223,10 @@ async function main() {
     download('prueba.txt', 'hola');
     results.alert = window.alert('Aviso: ñ <b>"x"</b>') === undefined;
     results.confirm = window.confirm('¿Continuar?');
+  } else if (phase === 'confirms') {
+    // Answered by the test, one way each: Return, Escape, the close button, "Cancelar", "Aceptar".
+    results.confirms = [];
+    for (let i = 1; i <= 5; i += 1) results.confirms.push(window.confirm(`¿Confirmar ${i}?`));
   } else if (phase === 'second') {
     results.stored = localStorage.getItem('nivelReduccion');
   } else if (phase === 'policy') {
