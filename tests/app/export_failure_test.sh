@@ -15,15 +15,7 @@ echo 'XDG_DOWNLOAD_DIR="$HOME/archivo/Descargas"' >"$XDG_CONFIG_HOME/user-dirs.d
 fail=0
 check() { if eval "$2"; then echo "ok   $1 [${SECONDS}s]"; else echo "FAIL $1 [${SECONDS}s]"; fail=1; fi; }
 
-# wait_for SECONDS COMMAND...: as in window_test.sh, each step waits on the state it reads.
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.25
-  done
-}
+. "$(dirname "$0")/../deadline.sh"
 windows() { xdotool search --onlyvisible --name '^Corvantis$' 2>/dev/null; }
 window_shown() { wid=$(windows | head -1); [ -n "$wid" ]; }
 region() { import -window "$wid" png:- 2>/dev/null | convert - -crop "$1" +repage "$2"; }
@@ -43,19 +35,19 @@ dialog_gone() { [ -z "$(windows | grep -vx "$wid")" ]; }
 
 "$program" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-if ! wait_for 90 window_shown; then echo "FAIL no window"; cat "$tmp/err"; exit 1; fi
-wait_for 60 drawn && wait_for 60 standing
+if ! wait_for 25 "the window" window_shown; then echo "FAIL no window"; cat "$tmp/err"; exit 1; fi
+wait_for 15 "Home drawn" drawn && wait_for 15 "Home standing" standing
 region $heading "$tmp/home.png"
 # "Activos" in the navigation column, then "Exportar" once that screen stands (800x600 layout).
 xdotool mousemove --window "$wid" 80 182 click 1
-wait_for 30 moved_on && wait_for 30 standing
+wait_for 10 "Activos shown" moved_on && wait_for 10 "Activos standing" standing
 xdotool mousemove --window "$wid" 534 552 click 1
-if wait_for 30 dialog_shown; then
+if wait_for 10 "the dialog" dialog_shown; then
   transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
   check "the dialog belongs to the window ($transient)" '[ $((transient)) -eq $((wid)) ]'
   xdotool windowfocus --sync "$dialog" 2>/dev/null
   xdotool key --window "$dialog" Return
-  check "Aceptar closes it" 'wait_for 30 dialog_gone'
+  check "Aceptar closes it" 'wait_for 10 "the dialog gone" dialog_gone'
 else
   check "a dialog over the window after Exportar" false
 fi
@@ -63,7 +55,7 @@ check "no workbook saved" '[ -z "$(find "$tmp" -name "*.xlsx")" ] && [ -z "$(fin
 check "the program runs on" '[ -n "$(windows)" ] && kill -0 $pid'
 "$probe" close "$wid"
 ended() { ! kill -0 "$pid" 2>/dev/null; }
-wait_for 60 ended || { kill "$pid"; echo "FAIL still running 60 s after close"; fail=1; }
+wait_for 15 "the program's end after close" ended || { kill "$pid"; echo "FAIL still running after close"; fail=1; }
 wait "$pid"
 rc=$?
 check "status 0 after closing the window (got $rc)" '[ $rc -eq 0 ]'

@@ -11,16 +11,7 @@ pid=
 fail=0
 check() { if eval "$2"; then echo "ok   $1 [${SECONDS}s]"; else echo "FAIL $1 [${SECONDS}s]"; fail=1; fi; }
 
-# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds, false once SECONDS have passed. A
-# start on a loaded machine takes many seconds; the deadlines allow for that.
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.25
-  done
-}
+. "$(dirname "$0")/../deadline.sh"
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 window_shown() {
   ended && return 1
@@ -77,7 +68,7 @@ for entry in "${cases[@]}"; do
     exec bash -c "$plant"' && exec "$0"' "$program"
   ) >"$tmp/$name.out" 2>"$tmp/$name.err" &
   pid=$!
-  if ! wait_for 90 window_shown; then
+  if ! wait_for 25 "the window" window_shown; then
     echo "FAIL $name: no window ($(ended && echo "ended: $(wait $pid; echo $?)" || echo running))"
     sed 's/^/  /' "$tmp/$name.err" | head -5
     kill -9 "$pid" 2>/dev/null
@@ -85,7 +76,7 @@ for entry in "${cases[@]}"; do
     continue
   fi
   colours=0
-  wait_for 60 heading_drawn
+  wait_for 15 "the heading drawn" heading_drawn
   check "$name: text drawn ($colours colours in the heading)" '[ "${colours:-0}" -gt 2 ]'
   fonts=$(web_fonts)
   if [ "$expected" = own ]; then

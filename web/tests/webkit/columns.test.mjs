@@ -5,16 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
 
-const tamanos = [
-  [800, 600],
-  [1024, 768],
-  [1280, 800],
-  [1920, 1080],
-];
-const columnas = [
-  ['expandida', 196],
-  ['plegada', 64],
-];
+const { tamanos, columnas } = h;
 const cuenta = {
   email: 'coordinacion.infraestructura.tecnologica@cooperativa-cafetera-del-sur.org.co',
   password: 'Clave-Sur-2024!',

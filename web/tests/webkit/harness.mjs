@@ -175,6 +175,19 @@ function tomaDeVentana(display) {
   return { png, ...decodificarPng(png) };
 }
 
+// The window sizes every layout check walks, from the start size up, and the navigation column's
+// two widths (px) in which each is looked at.
+export const tamanos = [
+  [800, 600],
+  [1024, 768],
+  [1280, 800],
+  [1920, 1080],
+];
+export const columnas = [
+  ['expandida', 196],
+  ['plegada', 64],
+];
+
 // Sets the size of the page's viewport (the window has no frame under a bare X server).
 export async function tamano(d, ancho, alto) {
   await d.manage().window().setRect({ width: ancho, height: alto });
