@@ -27,15 +27,16 @@ export default defineConfig({
     outDir: 'dist',
     assetsDir: 'assets',
     emptyOutDir: true,
-    // One script and one stylesheet: the shell embeds exactly what is here.
+    // The start page's script and stylesheet, and the export's libraries in a script of their own
+    // (fetched at the first export): the shell embeds exactly what is here.
     sourcemap: false,
     chunkSizeWarningLimit: 1024,
     modulePreload: { polyfill: false },
     rollupOptions: {
       // The start page names its script and stylesheet by these fixed paths.
       output: {
-        inlineDynamicImports: true,
         entryFileNames: 'assets/index-KvNMthZx.js',
+        chunkFileNames: 'assets/[name]-[hash].js',
         assetFileNames: (asset) =>
           asset.names?.some((n) => n.endsWith('.css')) ? 'assets/index-YZKtvWin.css' : 'assets/[name]-[hash][extname]',
       },

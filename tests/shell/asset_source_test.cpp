@@ -112,29 +112,27 @@ std::string sha256_hash_form(const std::vector<std::uint8_t>& bytes) {
   return std::string("'sha256-") + b64 + "'";
 }
 
-TEST(AssetSource, ScriptHashIsTheDigestOfTheDecompressedBundle) {
+TEST(AssetSource, ScriptHashIsTheDigestOfTheStartPagesDecompressedScript) {
   ASSERT_GE(sodium_init(), 0);
-  std::vector<std::string> expected;
-  std::vector<std::string> of_stored;
-  for (const auto& file : source().list()) {
-    if (!file.path.starts_with("/assets/") || !file.path.ends_with(".js")) continue;
-    expected.push_back(sha256_hash_form(*source().get(file.path)));
-    of_stored.push_back(
-        sha256_hash_form(std::vector<std::uint8_t>(file.stored.begin(), file.stored.end())));
-  }
-  ASSERT_EQ(expected.size(), 1u);
+  // The start page's script alone: the export's libraries, a script of their own, are imported
+  // by it as the program's own files and named by no hash.
+  const auto bundle = source().get("/assets/index-KvNMthZx.js");
+  ASSERT_TRUE(bundle.has_value());
+  const auto stored =
+      std::find_if(source().list().begin(), source().list().end(),
+                   [](const auto& f) { return f.path == "/assets/index-KvNMthZx.js"; });
   const auto hashes = source().csp_hashes("/index.html");
-  ASSERT_EQ(hashes, expected);
-  for (const auto& file : source().list()) {
-    if (!file.path.ends_with(".js")) continue;
-    const auto bytes = *source().get(file.path);
-    EXPECT_EQ(
-        script_hash(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
-        hashes[0]);
-  }
+  ASSERT_EQ(hashes, std::vector<std::string>{sha256_hash_form(*bundle)});
+  EXPECT_EQ(
+      script_hash(std::string_view(reinterpret_cast<const char*>(bundle->data()), bundle->size())),
+      hashes[0]);
   EXPECT_EQ(hashes[0].size(), 53u);
   EXPECT_EQ(hashes[0][51], '=');
-  EXPECT_NE(hashes[0], of_stored[0]);
+  EXPECT_NE(hashes[0], sha256_hash_form(std::vector<std::uint8_t>(stored->stored.begin(),
+                                                                  stored->stored.end())));
+  std::size_t scripts = 0;
+  for (const auto& file : source().list()) scripts += file.path.ends_with(".js") ? 1 : 0;
+  EXPECT_EQ(scripts, 2u) << "the start page's script and the export's libraries";
 }
 
 TEST(ContentSecurityPolicy, OwnOriginAndTheStoredHashesOnly) {

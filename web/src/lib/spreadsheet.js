@@ -1,16 +1,8 @@
-// The spreadsheet export of the asset and threat screens: one sheet of rows, saved through the
-// web view's download.
-import * as XLSX from 'xlsx';
-import { saveAs } from 'file-saver';
-
-export function libroDeFilas(filas, nombreHoja) {
-  const hoja = XLSX.utils.json_to_sheet(filas);
-  const libro = XLSX.utils.book_new();
-  XLSX.utils.book_append_sheet(libro, hoja, nombreHoja);
-  return libro;
-}
-
+// The spreadsheet export of the asset and threat screens. SheetJS is half of the page's script, so
+// it is a file of its own, fetched at the first export rather than parsed at every start. The rows
+// are taken when the button is pressed; the workbook is written once the file has arrived.
 export function exportarFilas(filas, nombreHoja, nombreArchivo) {
-  const datos = XLSX.write(libroDeFilas(filas, nombreHoja), { bookType: 'xlsx', type: 'array' });
-  saveAs(new Blob([datos], { type: 'application/octet-stream' }), nombreArchivo);
+  return import('./workbook.js')
+    .then(({ guardarFilas }) => guardarFilas(filas, nombreHoja, nombreArchivo))
+    .catch((error) => console.error('Error al exportar:', error));
 }

@@ -10,7 +10,7 @@ import {
   filasExportActivos,
 } from '../../src/screens/activos/logic.js';
 import { filtrarPorNombre } from '../../src/lib/nameFilter.js';
-import { libroDeFilas } from '../../src/lib/spreadsheet.js';
+import { libroDeFilas } from '../../src/lib/workbook.js';
 
 const activo = (over) => ({
   id: 1,

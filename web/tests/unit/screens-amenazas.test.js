@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { libroDeFilas } from '../../src/lib/spreadsheet.js';
+import { libroDeFilas } from '../../src/lib/workbook.js';
 import { amenazasDigitales, amenazasFisicas } from '../../src/screens/amenazas/options.js';
 import {
   argumentosCrearAmenaza,
