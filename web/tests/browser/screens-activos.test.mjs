@@ -125,7 +125,14 @@ describe('Activos screen', () => {
     );
     assert.deepEqual(await contadores(page), esperados, 'counters ignore the search');
 
+    // The spreadsheet libraries are a script of their own, fetched at the first export only.
+    const librerias = () =>
+      page.evaluate(
+        () => performance.getEntriesByType('resource').filter((e) => e.name.includes('/assets/workbook-')).length,
+      );
+    assert.equal(await librerias(), 0, 'fetched before any export');
     const { nombre, libro } = await descargarLibro(page, page.getByRole('button', { name: 'Exportar' }));
+    assert.equal(await librerias(), 1);
     assert.equal(nombre, 'activos.xlsx');
     assert.deepEqual(libro.SheetNames, ['Activos']);
     const { filas: hoja, soloTexto } = filasHoja(libro.Sheets.Activos);
@@ -141,6 +148,7 @@ describe('Activos screen', () => {
     const vacio = await descargarLibro(page, page.getByRole('button', { name: 'Exportar' }));
     assert.deepEqual(vacio.libro.SheetNames, ['Activos']);
     assert.deepEqual(filasHoja(vacio.libro.Sheets.Activos).filas, []);
+    assert.equal(await librerias(), 1, 'fetched again');
     await page.getByPlaceholder('Buscar activos...').fill('');
   });
 
