@@ -50,6 +50,7 @@ export function rangoVisible({ total, alturaFila, arribaCuerpo, altoVisible, mar
 // nothing changes until the next scroll.
 export function useVentanaFilas(total, refCuerpo) {
   const [medida, setMedida] = useState({ arriba: 0, alto: 0, version: 0 });
+  const pedida = useRef(medida);
   const conVentana = total > FILAS_SIN_VENTANA;
   const alturas = useRef(null);
   if (!alturas.current || alturas.current.total !== total) {
@@ -79,10 +80,14 @@ export function useVentanaFilas(total, refCuerpo) {
       a.estimada = suma / filas.length;
       cambio = true;
     }
-    setMedida((antes) => {
-      const igual = !cambio && Math.abs(caja.top - antes.arriba) < 1 && window.innerHeight === antes.alto;
-      return igual ? antes : { arriba: caja.top, alto: window.innerHeight, version: antes.version + (cambio ? 1 : 0) };
-    });
+    // Compared with the last measure handed to React, not with the state a render sees: a measure
+    // taken in an animation frame may still wait while a click's render runs, and that render,
+    // which leaves the waiting one out, would otherwise see an old place and ask again, without
+    // end.
+    const ultima = pedida.current;
+    if (!cambio && Math.abs(caja.top - ultima.arriba) < 1 && window.innerHeight === ultima.alto) return;
+    pedida.current = { arriba: caja.top, alto: window.innerHeight, version: ultima.version + (cambio ? 1 : 0) };
+    setMedida(pedida.current);
   };
 
   useLayoutEffect(() => {

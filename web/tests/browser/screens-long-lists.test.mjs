@@ -80,6 +80,40 @@ describe('long asset table', () => {
   });
 });
 
+describe('long asset table, a click while a scroll is still being measured', () => {
+  it('opens the detail and the table keeps working', async () => {
+    const { page } = s;
+    const errores = [];
+    const anotar = (error) => errores.push(error.message);
+    page.on('pageerror', anotar);
+    // The table measures a scroll in the next animation frame and hands React the new place; a
+    // click in that same frame renders first, with that place still waiting.
+    await page.evaluate(
+      () =>
+        new Promise((listo) => {
+          const caja = document.querySelector('main');
+          document.addEventListener(
+            'scroll',
+            () =>
+              requestAnimationFrame(() => {
+                const fila = [...document.querySelectorAll('tbody tr:not([data-relleno])')].at(-45);
+                [...fila.querySelectorAll('button')].find((b) => b.textContent === 'Ver Detalle').click();
+                listo();
+              }),
+            { capture: true, once: true },
+          );
+          caja.scrollTop = caja.scrollHeight / 2;
+        }),
+    );
+    await page.getByRole('heading', { name: 'Detalle del Activo' }).waitFor();
+    await page.getByText('×').last().click();
+    page.off('pageerror', anotar);
+    assert.deepEqual(errores, []);
+    await alFinal(page);
+    await page.locator('tbody tr', { hasText: nombre(CUANTOS) }).waitFor();
+  });
+});
+
 describe('long threat table', () => {
   it('gathers every threat in asset order and names each asset', async () => {
     const { page } = s;
