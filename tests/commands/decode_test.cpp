@@ -22,6 +22,21 @@ struct DecodeCase {
 // Named by the call, the same from build to build (not by the case's bytes).
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.command << " " << c.args; }
 
+// The text the page sends for `command` with the JSON text `args`.
+std::string page_message(const char* command, const char* args) {
+  return std::string(R"({"command":")") + command + R"(","args":)" + args + "}";
+}
+
+// The dispatcher's reply to a message as the page sends it, read from its text; none when the
+// text is not a command at all.
+std::optional<shell::CommandReply> reply_to_text(const shell::StateRegistry& registry,
+                                                 const std::string& message) {
+  const auto parsed = shell::parse_page_message(message);
+  const auto* command = std::get_if<shell::PageCommand>(&parsed);
+  if (command == nullptr) return std::nullopt;
+  return dispatch_command(registry, *command);
+}
+
 class Decoding : public CommandTest, public ::testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(Decoding, RejectsWithText) {
@@ -128,10 +143,8 @@ TEST_F(CommandTest, WideIntegersKeepTheirDigits) {
        "invalid args `id` for command `editar_activo`: invalid type: sequence, expected i32"},
   };
   for (const auto& c : cases) {
-    const auto message = std::string(R"({"command":")") + c.command + R"(","args":)" + c.args + "}";
-    const auto parsed = shell::parse_page_message(message);
-    ASSERT_TRUE(std::holds_alternative<shell::PageCommand>(parsed)) << message;
-    const auto reply = dispatch_command(registry_, std::get<shell::PageCommand>(parsed));
+    const auto message = page_message(c.command, c.args);
+    const auto reply = reply_to_text(registry_, message);
     ASSERT_TRUE(reply) << message;
     EXPECT_FALSE(reply->resolved) << message;
     EXPECT_EQ(reply->body, c.error) << message;
@@ -162,10 +175,8 @@ TEST_F(CommandTest, IdBoundsFromMessageText) {
        "`2147483648`, expected i32"},
   };
   for (const auto& c : cases) {
-    const auto message = std::string(R"({"command":")") + c.command + R"(","args":)" + c.args + "}";
-    const auto parsed = shell::parse_page_message(message);
-    ASSERT_TRUE(std::holds_alternative<shell::PageCommand>(parsed)) << message;
-    const auto reply = dispatch_command(registry_, std::get<shell::PageCommand>(parsed));
+    const auto message = page_message(c.command, c.args);
+    const auto reply = reply_to_text(registry_, message);
     ASSERT_TRUE(reply) << message;
     EXPECT_EQ(reply->resolved, c.resolved) << message;
     EXPECT_EQ(reply->body, c.body) << message;
