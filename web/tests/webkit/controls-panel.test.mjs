@@ -134,40 +134,108 @@ describe('the controls screen', () => {
     assert.deepEqual(await vistos(), textos);
   });
 
-  it('at 800x600, scrolled to the bottom, "Aplicar" leaves the page where it was', async () => {
-    await h.tamano(d, 800, 600);
-    await h.anchoColumna(d, 196);
-    await area('Controles');
-    await h.pulsar(d, 'Phishing', 'p');
-    await h.porTexto(d, '🛡️ Controles para la amenaza: Phishing', 'h3');
-    await h.porTexto(d, 'Aplicar', 'button');
-    await d.executeScript('const m = document.querySelector("main"); m.scrollTop = m.scrollHeight');
-    await h.asentada(d);
-    const [antes, aplicados] = await d.executeScript(
-      `const m = document.querySelector('main');
-       return [m.scrollTop, m.querySelectorAll('li select').length];`,
-    );
-    assert.ok(antes > 100, `the page scrolled down (${antes} px)`);
-    const botones = await d.findElements({ xpath: "//main//button[normalize-space(.)='Aplicar']" });
-    await botones[botones.length - 1].click();
-    await h.esperar(
-      () =>
-        d.executeScript(
-          `const m = document.querySelector('main');
-           return m.querySelectorAll('li select').length === arguments[0] + 1 &&
-             ![...m.querySelectorAll('p')].some((p) => p.textContent === 'Cargando controles...');`,
-          aplicados,
-        ),
-      8000,
-      'the applied control listed',
-    );
-    await h.asentada(d);
-    const [despues, max] = await d.executeScript(
-      'const m = document.querySelector("main"); return [m.scrollTop, m.scrollHeight - m.clientHeight]',
-    );
-    const esperado = Math.min(antes, max);
-    assert.ok(Math.abs(despues - esperado) <= 1, `the page moved from ${antes} px to ${despues} px (end ${max})`);
-  });
+  // How the reload's two lists reach the panel: after it has drawn the loading line (their calls
+  // held until it shows), or before React draws anything at all (its work held back until both
+  // replies are in, as on a busy machine). Either way the loading line is seen, or never.
+  const LISTAS = ['obtener_controles_por_amenaza', 'obtener_controles_aplicados'];
+  const llegadas = [
+    [
+      'after the loading line is drawn',
+      true,
+      async () => {
+        for (const c of LISTAS) await h.retenerComando(d, c);
+        return async () => {
+          await h.esperar(
+            async () => (await h.retenidas(d, LISTAS[0])) > 0 && (await h.retenidas(d, LISTAS[1])) > 0,
+            8000,
+            'both lists asked for',
+          );
+          await h.porTexto(d, 'Cargando controles...', 'p');
+          for (const c of LISTAS) await h.soltarComando(d, c);
+        };
+      },
+    ],
+    [
+      'before anything is drawn',
+      false,
+      async () => {
+        // React schedules its work through a MessagePort; those posts wait for both replies.
+        await d.executeScript(
+          `const listas = arguments[0];
+           const postear = MessagePort.prototype.postMessage;
+           const cola = [];
+           const ids = new Set();
+           let faltan = listas.length;
+           MessagePort.prototype.postMessage = function (...a) {
+             if (faltan > 0) cola.push([this, a]);
+             else postear.apply(this, a);
+           };
+           const alLlamar = (ev) => {
+             const t = String(ev.detail);
+             try {
+               if (listas.includes(JSON.parse(t.slice(t.indexOf(':') + 1)).command)) ids.add(t.slice(0, t.indexOf(':')));
+             } catch {
+               // not a command message
+             }
+           };
+           const alResponder = (ev) => {
+             const t = String(ev.detail);
+             if (!ids.delete(t.slice(0, t.indexOf(':'))) || --faltan > 0) return;
+             window.removeEventListener('corvantis:call', alLlamar, true);
+             window.removeEventListener('corvantis:answer', alResponder, true);
+             setTimeout(() => {
+               MessagePort.prototype.postMessage = postear;
+               for (const [puerto, a] of cola.splice(0)) postear.apply(puerto, a);
+             });
+           };
+           window.addEventListener('corvantis:call', alLlamar, true);
+           window.addEventListener('corvantis:answer', alResponder, true);`,
+          LISTAS,
+        );
+        return async () => {};
+      },
+    ],
+  ];
+  for (const [como, conCargando, preparar] of llegadas) {
+    it(`at 800x600, scrolled to the bottom, "Aplicar" leaves the page where it was: lists ${como}`, async () => {
+      await h.tamano(d, 800, 600);
+      await h.anchoColumna(d, 196);
+      await area('Controles');
+      await h.pulsar(d, 'Phishing', 'p');
+      await h.porTexto(d, '🛡️ Controles para la amenaza: Phishing', 'h3');
+      await h.porTexto(d, 'Aplicar', 'button');
+      await d.executeScript('const m = document.querySelector("main"); m.scrollTop = m.scrollHeight');
+      await h.asentada(d);
+      const [antes, aplicados] = await d.executeScript(
+        `const m = document.querySelector('main');
+         return [m.scrollTop, m.querySelectorAll('li select').length];`,
+      );
+      assert.ok(antes > 100, `the page scrolled down (${antes} px)`);
+      await vigilar(['Cargando controles...']);
+      const soltar = await preparar();
+      const botones = await d.findElements({ xpath: "//main//button[normalize-space(.)='Aplicar']" });
+      await botones[botones.length - 1].click();
+      await soltar();
+      await h.esperar(
+        () =>
+          d.executeScript(
+            `const m = document.querySelector('main');
+             return m.querySelectorAll('li select').length === arguments[0] + 1 &&
+               ![...m.querySelectorAll('p')].some((p) => p.textContent === 'Cargando controles...');`,
+            aplicados,
+          ),
+        8000,
+        'the applied control listed',
+      );
+      await h.asentada(d);
+      const [despues, max] = await d.executeScript(
+        'const m = document.querySelector("main"); return [m.scrollTop, m.scrollHeight - m.clientHeight]',
+      );
+      assert.deepEqual(await vistos(), conCargando ? ['Cargando controles...'] : [], 'the loading line');
+      const esperado = Math.min(antes, max);
+      assert.ok(Math.abs(despues - esperado) <= 1, `the page moved from ${antes} px to ${despues} px (end ${max})`);
+    });
+  }
 
   for (const [ancho, alto] of [
     [800, 600],

@@ -40,7 +40,8 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
   const caja = useRef(null);
   const cabecera = useRef(null);
   // Where the page was scrolled when the reload began. WebKitGTK scrolls it up when the lists come
-  // back in place of the loading line, so it is put back before that is painted.
+  // back, so it is put back before that is painted: after the first commit that shows them, which
+  // need not follow one that showed the loading line (replies can come before React draws it).
   const lugar = useRef(null);
   const [altoRetenido, setAltoRetenido] = useState(0);
   // Replies come after the selection may have moved on: reload the threat on show.
@@ -105,7 +106,7 @@ export default function ControlPanel({ amenaza, activo, onControlesChange, nivel
     const { sc, top } = lugar.current;
     lugar.current = null;
     if (Math.abs(sc.scrollTop - top) > 1) sc.scrollTop = top;
-  }, [mostrarCargando]);
+  });
 
   function aplicar(control) {
     if (!amenaza || !activo) return;
